@@ -1,0 +1,133 @@
+#include "db/TTransacao.h"
+
+#include "db/EBancoDados.h"
+#include "db/TConexao.h"
+#include "db/TFirebird.h"
+#include "db/TQuery.h"
+#include "db/TStatusBD.h"
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+TTransacao::TTransacao(TConexao* pDefaultDatabase) {
+    fParams << QStringLiteral("read_committed") << QStringLiteral("rec_version")
+            << QStringLiteral("nowait");
+    SetDefaultDatabase(pDefaultDatabase);
+}
+
+TTransacao::~TTransacao() {
+    if (InTransaction()) {
+        try {
+            Rollback();
+        } catch (const EBancoDados&) {
+            fHandle = nullptr;
+        }
+    }
+    for (TQuery* q : fQueries)
+        q->TransacaoDestruida();
+    if (fConexao)
+        fConexao->Desregistrar(this);
+}
+
+void TTransacao::SetDefaultDatabase(TConexao* pConexao) {
+    if (fConexao == pConexao)
+        return;
+    if (fConexao)
+        fConexao->Desregistrar(this);
+    fConexao = pConexao;
+    if (fConexao)
+        fConexao->Registrar(this);
+}
+
+QByteArray TTransacao::MontarTpb() const {
+    static const QList<QPair<QString, unsigned char>> palavras = {
+        {QStringLiteral("read_committed"), isc_tpb_read_committed},
+        {QStringLiteral("rec_version"), isc_tpb_rec_version},
+        {QStringLiteral("no_rec_version"), isc_tpb_no_rec_version},
+        {QStringLiteral("nowait"), isc_tpb_nowait},
+        {QStringLiteral("wait"), isc_tpb_wait},
+        {QStringLiteral("concurrency"), isc_tpb_concurrency},
+        {QStringLiteral("consistency"), isc_tpb_consistency},
+        {QStringLiteral("read"), isc_tpb_read},
+        {QStringLiteral("write"), isc_tpb_write},
+    };
+    QByteArray tpb(1, char(isc_tpb_version3));
+    for (const QString& p : fParams)
+        for (const auto& [nome, tag] : palavras)
+            if (p.trimmed().compare(nome, Qt::CaseInsensitive) == 0)
+                tpb.append(char(tag));
+    return tpb;
+}
+
+void TTransacao::StartTransaction() {
+    if (InTransaction())
+        throw EBancoDados(QStringLiteral("Transaction is already active"));
+    if (!fConexao)
+        throw EBancoDados(QStringLiteral("Transaction has no database"));
+    TStatusBD st;
+    const QByteArray tpb = MontarTpb();
+    fHandle = fConexao->Handle()->startTransaction(&st, tpb.size(),
+                                                  reinterpret_cast<const unsigned char*>(tpb.constData()));
+}
+
+ITransaction* TTransacao::Handle() {
+    if (!InTransaction())
+        StartTransaction();
+    return fHandle;
+}
+
+void TTransacao::FecharQueries() {
+    for (TQuery* q : fQueries)
+        q->Close();
+}
+
+void TTransacao::Commit() {
+    if (!InTransaction())
+        throw EBancoDados(QStringLiteral("Transaction is not active"));
+    FecharQueries();
+    TStatusBD st;
+    fHandle->commit(&st);
+    fHandle = nullptr;
+}
+
+void TTransacao::Rollback() {
+    if (!InTransaction())
+        throw EBancoDados(QStringLiteral("Transaction is not active"));
+    FecharQueries();
+    TStatusBD st;
+    fHandle->rollback(&st);
+    fHandle = nullptr;
+}
+
+void TTransacao::CommitRetaining() {
+    TStatusBD st;
+    Handle()->commitRetaining(&st);
+}
+
+void TTransacao::SetActive(bool pAtiva) {
+    if (pAtiva && !InTransaction())
+        StartTransaction();
+    else if (!pAtiva && InTransaction())
+        Commit();
+}
+
+void TTransacao::Desanexar() {
+    if (!fHandle)
+        return;
+    FecharQueries();
+    TStatusBD st;
+    try {
+        fHandle->rollback(&st);
+    } catch (const EBancoDados&) {
+        fHandle->release();
+    }
+    fHandle = nullptr;
+}
+
+void TTransacao::Registrar(TQuery* pQuery) {
+    if (!fQueries.contains(pQuery))
+        fQueries.append(pQuery);
+}
+
+void TTransacao::Desregistrar(TQuery* pQuery) { fQueries.removeAll(pQuery); }
