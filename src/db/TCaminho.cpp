@@ -1,0 +1,59 @@
+#include "db/TCaminho.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <mutex>
+
+namespace {
+std::mutex gTrava;
+QString gPrograma;
+QString gSistema;
+
+QString ComBarra(QString pPasta) {
+    if (!pPasta.endsWith(u'/'))
+        pPasta += u'/';
+    return pPasta;
+}
+} // namespace
+
+QString TCaminho::Programa() {
+    std::lock_guard lock(gTrava);
+    return ComBarra(gPrograma.isEmpty() ? QCoreApplication::applicationDirPath() : gPrograma);
+}
+
+QString TCaminho::Sistema() {
+    std::lock_guard lock(gTrava);
+    return ComBarra(gSistema.isEmpty() ? QStringLiteral("/etc") : gSistema);
+}
+
+void TCaminho::FixarPrograma(const QString& pPasta) {
+    std::lock_guard lock(gTrava);
+    gPrograma = pPasta;
+}
+
+void TCaminho::FixarSistema(const QString& pPasta) {
+    std::lock_guard lock(gTrava);
+    gSistema = pPasta;
+}
+
+QString TCaminho::AcharArquivo(const QString& pPasta, const QString& pNome) {
+    const QString pasta = ComBarra(pPasta);
+    if (QFileInfo::exists(pasta + pNome))
+        return pasta + pNome;
+    const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : nomes)
+        if (n.compare(pNome, Qt::CaseInsensitive) == 0)
+            return pasta + n;
+    return pasta + pNome;
+}
+
+QString TCaminho::IniKVEX() {
+    const QString noPrograma = AcharArquivo(Programa(), QStringLiteral("KVEX.INI"));
+    if (QFileInfo::exists(noPrograma))
+        return noPrograma;
+    const QString relativo = AcharArquivo(QDir::currentPath(), QStringLiteral("KVEX.INI"));
+    if (QFileInfo::exists(relativo))
+        return QDir::current().relativeFilePath(relativo);
+    return noPrograma;
+}
