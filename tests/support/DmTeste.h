@@ -1,0 +1,22 @@
+#pragma once
+
+#include "BancoTeste.h"
+#include "db/TDm.h"
+
+#include <memory>
+
+// A data module connected, as the program connects at start-up, to a fresh test database
+// that lies in the program's folder as kvex.fdb. Tests that need the program's records and
+// commands start from here.
+class DmTeste {
+public:
+    DmTeste();
+    ~DmTeste();
+    TDm& Modulo() { return *fDm; }
+    QString Pasta() const { return fBanco.Pasta(); }
+    QString Ini() const;
+
+private:
+    BancoTeste fBanco;
+    std::unique_ptr<TDm> fDm;
+};
