@@ -20,7 +20,9 @@ constexpr int kMaxPorGrupo = 1500;
 const QString kNull = QStringLiteral("NULL");
 
 // Blanks and every control character, which hotel data pasted from other programs carries.
-bool Aparavel(QChar c) { return c.unicode() <= u' '; }
+bool Aparavel(QChar c) {
+    return c.unicode() <= u' ';
+}
 
 QString Aparar(const QString& s) {
     qsizetype ini = 0;
@@ -37,7 +39,9 @@ QString Aspas(QString s) {
     return u'\'' + s + u'\'';
 }
 
-QString Digitos(int n, int largura) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); }
+QString Digitos(int n, int largura) {
+    return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
+}
 
 QString FormatoData(QDate d) {
     return Digitos(d.month(), 2) + u'/' + Digitos(d.day(), 2) + u'/' + Digitos(d.year(), 4);
@@ -61,14 +65,18 @@ TValorData Montar(QDate d, QTime h) {
     return {false, d, h};
 }
 
-TValorData DeData(QDate d) { return d.isValid() ? Montar(d, QTime(0, 0)) : TValorData{}; }
+TValorData DeData(QDate d) {
+    return d.isValid() ? Montar(d, QTime(0, 0)) : TValorData{};
+}
 
 TValorData DeDataHora(const QDateTime& dt) {
     return dt.isValid() ? Montar(dt.date(), dt.time()) : TValorData{};
 }
 
 // A time of day alone lies on the base date; midnight is a time like any other.
-TValorData DeHora(QTime t) { return t.isValid() ? TValorData{false, kDataBase, t} : TValorData{}; }
+TValorData DeHora(QTime t) {
+    return t.isValid() ? TValorData{false, kDataBase, t} : TValorData{};
+}
 
 // Serials: whole days from the base date, the fraction the time of day (for days before
 // the base date the fraction still counts forward from midnight).
@@ -196,7 +204,9 @@ QString DataHoraOuPadrao(const TValorData& v, const QString& ADefault) {
     return v.vazio ? ADefault : Aspas(FormatoData(v.data) + u' ' + FormatoHora(v.hora));
 }
 
-QString Entre(const QString& a, const QString& b) { return a + QStringLiteral(" AND ") + b; }
+QString Entre(const QString& a, const QString& b) {
+    return a + QStringLiteral(" AND ") + b;
+}
 
 QString PredicadoIn(const QString& AField, const QStringList& literais) {
     QStringList grupos;
@@ -271,7 +281,9 @@ QString TSQL::ToStr(qint64 AValue, bool ADefaultNull) {
     return ADefaultNull && AValue == 0 ? kNull : QString::number(AValue);
 }
 
-QString TSQL::ToStr(int AValue, bool ADefaultNull) { return ToStr(static_cast<qint64>(AValue), ADefaultNull); }
+QString TSQL::ToStr(int AValue, bool ADefaultNull) {
+    return ToStr(static_cast<qint64>(AValue), ADefaultNull);
+}
 
 QString TSQL::AsInteger(const QVariant& AValue, bool ADefaultNull) {
     return ToStr(InteiroDeVariant(AValue), ADefaultNull);
@@ -281,7 +293,9 @@ QString TSQL::AsInteger(const QList<qint64>& AValues, bool ADefaultNull) {
     return Literais(AValues, ADefaultNull).join(u", ");
 }
 
-QString TSQL::ToStr(const QList<qint64>& AValues, bool ADefaultNull) { return AsInteger(AValues, ADefaultNull); }
+QString TSQL::ToStr(const QList<qint64>& AValues, bool ADefaultNull) {
+    return AsInteger(AValues, ADefaultNull);
+}
 
 QString TSQL::AsInteger(const QVariant& AValue, const QStringList& AStringValues) {
     return ToStr(InteiroDeVariant(AValue), AStringValues);
@@ -306,9 +320,13 @@ QString TSQL::ToStr(double AValue, int pCasasDecimais, bool ADefaultNull) {
     return FormatarReal(AValue, pCasasDecimais);
 }
 
-QString TSQL::AsBoolean(const QVariant& AValue) { return ToStr(AValue.toBool()); }
+QString TSQL::AsBoolean(const QVariant& AValue) {
+    return ToStr(AValue.toBool());
+}
 
-QString TSQL::ToStr(bool AValue) { return AValue ? QStringLiteral("1") : QStringLiteral("0"); }
+QString TSQL::ToStr(bool AValue) {
+    return AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // ---- Dates and times ----
 
@@ -328,7 +346,9 @@ QString TSQL::AsDate(const QVariant& AValue, const char* ADefault) {
     return AsDate(AValue, QString::fromUtf8(ADefault));
 }
 
-QString TSQL::ToStr(const QDate& AValue, const QString& ADefault) { return DataOuPadrao(DeData(AValue), ADefault); }
+QString TSQL::ToStr(const QDate& AValue, const QString& ADefault) {
+    return DataOuPadrao(DeData(AValue), ADefault);
+}
 
 QString TSQL::AsTime(const QVariant& AValue, const QString& ADefault) {
     return HoraOuPadrao(DeVariant(AValue), ADefault);
@@ -338,7 +358,9 @@ QString TSQL::AsTime(const QVariant& AValue, const char* ADefault) {
     return AsTime(AValue, QString::fromUtf8(ADefault));
 }
 
-QString TSQL::ToStr(const QTime& AValue, const QString& ADefault) { return HoraOuPadrao(DeHora(AValue), ADefault); }
+QString TSQL::ToStr(const QTime& AValue, const QString& ADefault) {
+    return HoraOuPadrao(DeHora(AValue), ADefault);
+}
 
 QString TSQL::AsDateTime(const QVariant& AValue, const QString& ADefault) {
     return DataHoraOuPadrao(DeVariant(AValue), ADefault);
@@ -358,13 +380,17 @@ QString TSQL::AsDate(const QVariant& AValue1, const QVariant& AValue2) {
     return Entre(Aspas(FormatoData(DeVariant(AValue1).data)), Aspas(FormatoData(DeVariant(AValue2).data)));
 }
 
-QString TSQL::ToStr(const QDate& AValue1, const QDate& AValue2) { return AsDate(AValue1, QVariant(AValue2)); }
+QString TSQL::ToStr(const QDate& AValue1, const QDate& AValue2) {
+    return AsDate(AValue1, QVariant(AValue2));
+}
 
 QString TSQL::AsTime(const QVariant& AValue1, const QVariant& AValue2) {
     return Entre(Aspas(FormatoHora(DeVariant(AValue1).hora)), Aspas(FormatoHora(DeVariant(AValue2).hora)));
 }
 
-QString TSQL::ToStr(const QTime& AValue1, const QTime& AValue2) { return AsTime(AValue1, QVariant(AValue2)); }
+QString TSQL::ToStr(const QTime& AValue1, const QTime& AValue2) {
+    return AsTime(AValue1, QVariant(AValue2));
+}
 
 QString TSQL::AsDateTime(const QVariant& AValue1, const QVariant& AValue2) {
     const TValorData a = DeVariant(AValue1);
@@ -391,7 +417,9 @@ QString TSQL::CastAsDate(const QDate& AValue, const QString& ADefault) {
     return Cast(ToStr(AValue, ADefault), QStringLiteral("DATE"));
 }
 
-QString TSQL::CastAsDate(const QDate& AValue) { return CastAsDate(AValue, Aspas(FormatoData(kDataBase))); }
+QString TSQL::CastAsDate(const QDate& AValue) {
+    return CastAsDate(AValue, Aspas(FormatoData(kDataBase)));
+}
 
 QString TSQL::CastAsDate(const QDate& AValue1, const QDate& AValue2, const QString& ADefault) {
     return Entre(CastAsDate(AValue1, ADefault), CastAsDate(AValue2, ADefault));
@@ -405,7 +433,9 @@ QString TSQL::CastAsTime(const QTime& AValue, const QString& ADefault) {
     return Cast(ToStr(AValue, ADefault), QStringLiteral("TIME"));
 }
 
-QString TSQL::CastAsTime(const QTime& AValue) { return CastAsTime(AValue, QStringLiteral("'00:00:00'")); }
+QString TSQL::CastAsTime(const QTime& AValue) {
+    return CastAsTime(AValue, QStringLiteral("'00:00:00'"));
+}
 
 QString TSQL::CastAsTime(const QTime& AValue1, const QTime& AValue2, const QString& ADefault) {
     return Entre(CastAsTime(AValue1, ADefault), CastAsTime(AValue2, ADefault));
@@ -415,7 +445,9 @@ QString TSQL::CastAsTime(const QTime& AValue1, const QTime& AValue2) {
     return Entre(CastAsTime(AValue1), CastAsTime(AValue2));
 }
 
-QString TSQL::CastAsTime(const QString& AValue) { return Cast(AsString(AValue), QStringLiteral("TIME")); }
+QString TSQL::CastAsTime(const QString& AValue) {
+    return Cast(AsString(AValue), QStringLiteral("TIME"));
+}
 
 QString TSQL::CastAsTime(const QString& AValue1, const QString& AValue2) {
     return Entre(CastAsTime(AValue1), CastAsTime(AValue2));
@@ -439,23 +471,38 @@ QString TSQL::Extract(const QString& AValue, const QDateTime& AFrom) {
     return Extract(AValue, CastAsTimeStamp(AFrom, kNull));
 }
 
-QString TSQL::ExtractMonth(const QString& AValue) { return Extract(QStringLiteral("MONTH"), AValue); }
-QString TSQL::ExtractMonth(const QDateTime& AValue) { return Extract(QStringLiteral("MONTH"), AValue); }
-QString TSQL::ExtractYear(const QString& AValue) { return Extract(QStringLiteral("YEAR"), AValue); }
-QString TSQL::ExtractYear(const QDateTime& AValue) { return Extract(QStringLiteral("YEAR"), AValue); }
-
-QString TSQL::Substring(const QString& AValue, int AFrom, int AFor) {
-    return QStringLiteral("SUBSTRING(") + AsString(AValue) + QStringLiteral(" FROM ") + QString::number(AFrom) +
-           QStringLiteral(" FOR ") + QString::number(AFor) + u')';
+QString TSQL::ExtractMonth(const QString& AValue) {
+    return Extract(QStringLiteral("MONTH"), AValue);
+}
+QString TSQL::ExtractMonth(const QDateTime& AValue) {
+    return Extract(QStringLiteral("MONTH"), AValue);
+}
+QString TSQL::ExtractYear(const QString& AValue) {
+    return Extract(QStringLiteral("YEAR"), AValue);
+}
+QString TSQL::ExtractYear(const QDateTime& AValue) {
+    return Extract(QStringLiteral("YEAR"), AValue);
 }
 
-QString TSQL::CurrentDate() { return QStringLiteral("CURRENT_DATE"); }
-QString TSQL::CurrentTime() { return QStringLiteral("CURRENT_TIME"); }
-QString TSQL::CurrentTimeStamp() { return QStringLiteral("CURRENT_TIMESTAMP"); }
+QString TSQL::Substring(const QString& AValue, int AFrom, int AFor) {
+    return QStringLiteral("SUBSTRING(") + AsString(AValue) + QStringLiteral(" FROM ") +
+           QString::number(AFrom) + QStringLiteral(" FOR ") + QString::number(AFor) + u')';
+}
+
+QString TSQL::CurrentDate() {
+    return QStringLiteral("CURRENT_DATE");
+}
+QString TSQL::CurrentTime() {
+    return QStringLiteral("CURRENT_TIME");
+}
+QString TSQL::CurrentTimeStamp() {
+    return QStringLiteral("CURRENT_TIMESTAMP");
+}
 
 // ---- Lists ----
 
-QString TSQL::AsString(const QStringList& AValues, bool ADefaultNull, int pTamanho, bool pDireitaParaEsquerda) {
+QString TSQL::AsString(const QStringList& AValues, bool ADefaultNull, int pTamanho,
+                       bool pDireitaParaEsquerda) {
     return Literais(AValues, ADefaultNull, pTamanho, pDireitaParaEsquerda).join(u", ");
 }
 

@@ -70,8 +70,7 @@ public:
     static QString ToStr(bool AValue);
 
     // Dates and times, or ADefault when empty. AFormat is a QDateTime::toString format.
-    static QString AsFormatDateTime(const QString& AFormat, const QVariant& AValue,
-                                    const QString& ADefault);
+    static QString AsFormatDateTime(const QString& AFormat, const QVariant& AValue, const QString& ADefault);
     static QString AsDate(const QVariant& AValue, const QString& ADefault);
     static QString AsDate(const QVariant& AValue, const char* ADefault);
     static QString ToStr(const QDate& AValue, const QString& ADefault);
@@ -128,8 +127,7 @@ public:
                             int pTamanho = 0, bool pDireitaParaEsquerda = false);
     static QString ToStr(const QString& AField, const QStringList& AValues, bool ADefaultNull = false,
                          int pTamanho = 0, bool pDireitaParaEsquerda = false);
-    static QString AsInteger(const QString& AField, const QList<qint64>& AValues,
-                             bool ADefaultNull = false);
+    static QString AsInteger(const QString& AField, const QList<qint64>& AValues, bool ADefaultNull = false);
     static QString ToStr(const QString& AField, qint64 AValue, bool ADefaultNull = false);
     static QString ToStr(const QString& AField, int AValue, bool ADefaultNull = false);
 
