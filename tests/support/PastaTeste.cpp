@@ -6,7 +6,7 @@
 QString PastaDadosTeste() {
     QString base = qEnvironmentVariable("KVEX_TEST_DATA");
     if (base.isEmpty())
-        base = QDir::tempPath() + "/kvex-testdata";
+        base = QStringLiteral(KVEX_TEST_DATA_DIR);
     QDir().mkpath(base);
     return base;
 }

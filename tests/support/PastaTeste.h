@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // A scratch folder for one test, removed when the test ends. It lives under the build's
-// test-data folder (KVEX_TEST_DATA) when CTest runs the test, else under the system's temp.
+// test-data folder (the environment's KVEX_TEST_DATA overrides it).
 class PastaTeste {
 public:
     PastaTeste();

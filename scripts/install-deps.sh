@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what Sorteio KVEX needs to build, run and test on Debian 12 (run as root).
+# Only missing packages are installed, so a second run costs a second.
+set -euo pipefail
+
+PACOTES=(
+  g++ cmake ninja-build ccache pkg-config git
+  qt6-base-dev libgl-dev fonts-dejavu-core
+  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
+  libcurl4-openssl-dev ca-certificates libcups2-dev libsimpleini-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+# Services and tools the test suite starts: a Firebird server, an SMTP server, CUPS.
+PACOTES_TESTE=(firebird3.0-server python3-aiosmtpd openssl cups cups-client cups-bsd)
+
+if [[ "${1:-}" == "--testes" ]]; then
+  PACOTES+=("${PACOTES_TESTE[@]}")
+fi
+
+faltando=()
+for p in "${PACOTES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    faltando+=("$p")
+  fi
+done
+
+if ((${#faltando[@]})); then
+  echo "Instalando: ${faltando[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${faltando[@]}" >/dev/null
+fi
+# The Debian package may start a Firebird server of its own at install; the test suite
+# runs its own on loopback and the program uses the embedded engine by default.
+if [[ "${1:-}" == "--testes" ]] && pgrep -x firebird >/dev/null && [[ ! -f /tmp/kvex-fbserver.pid ]]; then
+  pkill -x fbguard 2>/dev/null || true
+  pkill -x firebird 2>/dev/null || true
+fi

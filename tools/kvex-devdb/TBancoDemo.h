@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+class TQuery;
+
+// Fills a new database with a small hotel: the hotel record, places, rooms, users, guests
+// in the house (with and without phones, e-mail, address or document), past stays that
+// already have coupons, prizes with pictures, draws run and draws to come, and the
+// promotion's settings.
+class TBancoDemo {
+public:
+    static void Criar(const QString& pArquivo);
+
+private:
+    explicit TBancoDemo(TQuery& pQuery) : fQuery(pQuery) {}
+    void Inserir(const QString& pTabela, const QString& pColunas, const QVariantList& pValores);
+    void Lugares();
+    void HotelEConfiguracao();
+    void Usuarios();
+    void Hospedes();
+    void EstadiasAtuais();
+    void EstadiasPassadasComCupons();
+    void Premios();
+    void Sorteios();
+    void Geradores();
+
+    TQuery& fQuery;
+    int fCupons = 0;
+};

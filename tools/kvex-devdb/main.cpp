@@ -1,0 +1,34 @@
+// kvex-devdb <file.fdb>: creates a development database for Sorteio KVEX with the hotel
+// product's tables, the promotion's own tables and believable demo data, owned by the
+// program's database user. Refuses to touch a file that already exists.
+#include "TBancoDemo.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() != 2 || args[1].startsWith(u'-')) {
+        err << "uso: kvex-devdb <arquivo.fdb>\n";
+        return 2;
+    }
+    const QString arquivo = QFileInfo(args[1]).absoluteFilePath();
+    if (QFileInfo::exists(arquivo)) {
+        err << "O arquivo " << arquivo << " já existe; nada foi alterado.\n";
+        return 1;
+    }
+    try {
+        TBancoDemo::Criar(arquivo);
+    } catch (const std::exception& e) {
+        err << "Não foi possível criar o banco " << arquivo << ": " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Banco de demonstração criado em " << arquivo << "\n";
+    return 0;
+}
