@@ -117,3 +117,19 @@ TEST(Dm, SettingsFileGivesServerPathAndDefaults) {
     TCaminho::FixarPrograma({});
     TCaminho::FixarSistema({});
 }
+
+TEST(Dm, ServerThatIsDownGivesFalseAtOnce) {
+    PastaTeste pasta;
+    TCaminho::FixarPrograma(pasta.Caminho());
+    TCaminho::FixarSistema(pasta.Arquivo("sistema"));
+    // Nobody listens on this port; the credential service has no host, so it is not asked.
+    pasta.Escrever("KVEX.INI", "[BD]\r\nNOMSER=127.0.0.1/3059\r\nCAMBD=/dados/\r\nNOMEBANCO=kvex.fdb\r\n");
+    {
+        TDm dm;
+        EXPECT_FALSE(dm.ConectarBancoKVEX());
+        EXPECT_FALSE(dm.BD()->Connected());
+        EXPECT_FALSE(TDm::VerificarBancoConectado());
+    }
+    TCaminho::FixarPrograma({});
+    TCaminho::FixarSistema({});
+}
