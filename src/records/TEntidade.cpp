@@ -1,0 +1,6 @@
+#include "records/TEntidade.h"
+
+void TEntidade::SetCodigo(int pCodigo) {
+    SetAlterado(Alterado() || pCodigo != _codigo);
+    _codigo = pCodigo;
+}

@@ -1,0 +1,58 @@
+#include "records/TManipulaImagem.h"
+
+#include "db/TCampo.h"
+#include "db/TDm.h"
+#include "db/TQuery.h"
+#include "records/EImagemInvalida.h"
+
+#include <QBuffer>
+#include <memory>
+
+namespace {
+struct TDevolveQuery {
+    void operator()(TQuery* pQry) const { Dm().FreeQuery(pQry); }
+};
+} // namespace
+
+QByteArray TManipulaImagem::PrepararImagemSalvar(const TImagem& pImagem) {
+    QByteArray bytes;
+    if (pImagem.Vazia())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (pImagem.formato == "JPEG")
+        pImagem.imagem.save(&buffer, "JPEG", kQualidadeJpeg);
+    else
+        pImagem.imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+void TManipulaImagem::LoadImageFromDB(const TCampo& pField, TImagem& pImagem) {
+    pImagem.Limpar();
+    const QByteArray bytes = pField.AsBytes();
+    if (bytes.isEmpty())
+        return;
+    for (const char* formato : {"JPEG", "PNG", "BMP"}) {
+        QImage lida;
+        if (lida.loadFromData(bytes, formato)) {
+            pImagem = TImagem(lida, formato);
+            return;
+        }
+    }
+    throw EImagemInvalida(QStringLiteral("Imagem inválida: o conteúdo não é JPEG, PNG nem bitmap."));
+}
+
+void TManipulaImagem::CarregarImagem(const QString& pScript, TImagem& pImagem) {
+    std::unique_ptr<TQuery, TDevolveQuery> q(Dm().GetQuery());
+    q->SQL() = pScript.split(u'\n');
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        LoadImageFromDB(q->Fields(0), pImagem);
+}
+
+void TManipulaImagem::CarregarFotoPessoa(int pPesCodigo, TImagem& pImagem) {
+    CarregarImagem(QStringList{QStringLiteral("SELECT fps_foto"), QStringLiteral("FROM fotopes"),
+                               QStringLiteral(" WHERE pes_codigo = %1").arg(pPesCodigo)}
+                       .join(u'\n'),
+                   pImagem);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// Chooses the winning row of a draw. The numbers come from the operating system's
+// cryptographic generator: a clock-seeded generator could be replayed by anyone who knows
+// when the draw ran.
+class TSorteador {
+public:
+    TSorteador() = delete;
+
+    // A row index from 0 to pQuantidade - 1, every index equally likely; 0 when there is
+    // no row.
+    static int Indice(int pQuantidade);
+
+    // Reduces raw numbers, uniform over 0 .. pAmplitude - 1, to 0 .. pQuantidade - 1 without
+    // bias: raw numbers from the last incomplete block of pQuantidade are thrown away and
+    // drawn again, so that every index is reached by the same count of raw numbers.
+    static quint32 IndiceUniforme(quint32 pQuantidade, const std::function<quint32()>& pGerador,
+                                  quint64 pAmplitude = quint64(1) << 32);
+};
