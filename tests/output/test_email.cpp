@@ -1,4 +1,5 @@
 #include "DmTeste.h"
+#include "PastaTeste.h"
 #include "ServidorSMTPTeste.h"
 
 #include "db/EBancoDados.h"
@@ -281,6 +282,44 @@ TEST_F(email, LineBreaksInTextsCannotAddHeadersOrRecipients) {
     EXPECT_FALSE(TEmail::EnviarEmail(kAssunto, kNomeDest, destino + ">\r\nRCPT TO:<" + intruso, kHtml));
     EXPECT_TRUE(plano->Recebidas(intruso).isEmpty());
     EXPECT_EQ(plano->Recebidas(destino).size(), 1);
+}
+
+TEST_F(email, FilesFollowTheTwoTextPartsAsAttachmentsOrInlineWithContentId) {
+    GravarCfg(ConfigPlano());
+    PastaTeste pasta;
+    const QByteArray bytes("\x00\xff\r\n\x89PNG", 8);
+    const QString arquivo = pasta.Escrever("logo.png", bytes);
+    ASSERT_TRUE(TEmail::EnviarEmail(kAssunto, kNomeDest, destino, kHtml, {arquivo}));
+
+    TEmail email;
+    email.CarregarSMTPHotel();
+    const QString inline_ = NovoDestino();
+    email.MontarMensagem(kAssunto, kNomeDest, inline_, kHtml);
+    email.EmbutirAnexo(arquivo, "logo1");
+    email.EmbutirAnexo(pasta.Arquivo("nao-existe.png"), "logo2"); // skipped: no such file
+    ASSERT_TRUE(email.Enviar());
+
+    struct Caso {
+        QString destino;
+        const char* disposicao;
+        QJsonValue contentId;
+    };
+    for (const Caso& c : {Caso{destino, "attachment", QJsonValue::Null}, Caso{inline_, "inline", "<logo1>"}}) {
+        SCOPED_TRACE(c.disposicao);
+        const QJsonArray partes = Unica(*plano, c.destino).value("partes").toArray();
+        ASSERT_EQ(partes.size(), 3);
+        EXPECT_EQ(partes[0]["tipo"].toString(), "text/html");
+        EXPECT_EQ(partes[1]["tipo"].toString(), "text/plain");
+        EXPECT_EQ(partes[2]["arquivo"].toString(), "logo.png");
+        EXPECT_EQ(partes[2]["disposicao"].toString(), c.disposicao);
+        EXPECT_EQ(partes[2]["content_id"], c.contentId);
+        EXPECT_EQ(QByteArray::fromBase64(partes[2]["texto"].toString().toLatin1()), bytes);
+    }
+
+    // A file that cannot be read fails the message instead of sending it without the file.
+    const QString sem = NovoDestino();
+    EXPECT_FALSE(TEmail::EnviarEmail(kAssunto, kNomeDest, sem, kHtml, {pasta.Arquivo("sumiu.pdf")}));
+    EXPECT_TRUE(plano->Recebidas(sem).isEmpty());
 }
 
 TEST_F(email, TestarSMTPConnectsAndLogsInWithoutSending) {
