@@ -1,6 +1,8 @@
 #include "output/TFuncao.h"
 
+#include "output/TImpressoraNaoFiscal.h"
 #include "output/TMsgs.h"
+#include "output/TRAWPrinter.h"
 #include "util/EConversao.h"
 #include "util/TRelogio.h"
 
@@ -75,4 +77,16 @@ int TFuncao::VerificarDataHora(const QDate& pDataIni, const QDate& pDataFim, QSt
     if (pDataIni == pDataFim && LerHora(pHoraFim) < LerHora(pHoraIni))
         return falha("Hora de fim deve ser maior ou igual a hora de início", 4);
     return 0;
+}
+
+void TFuncao::ImprimirMatricial(const TImpMatricial& pImpMatricial) {
+    TRAWPrinter* impressora = pImpMatricial.RAWPrinter;
+    if (!impressora)
+        return;
+    impressora->BeginDoc();
+    for (const QString& linha : pImpMatricial.Linhas)
+        impressora->WriteLn(linha);
+    if (pImpMatricial.Tipo == TTipoImpMatricial::timExt40Col || pImpMatricial.Tipo == TTipoImpMatricial::timNone)
+        impressora->WriteStr(TImpressoraNaoFiscal::Guilhotina());
+    impressora->EndDoc();
 }

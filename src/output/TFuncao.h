@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/TImpMatricial.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -34,4 +36,9 @@ public:
 
     // Reads "hh:mm:ss" or "hh:mm" (hours may have one digit); throws EConversao otherwise.
     static QTime LerHora(const QString& pTexto);
+
+    // Sends the lines as one raw job (each followed by line feed and carriage return), then
+    // the paper cut when the kind of printer takes one. Looks at no result: whether the job
+    // went out is told by the printer's Enviado().
+    static void ImprimirMatricial(const TImpMatricial& pImpMatricial);
 };
