@@ -71,13 +71,7 @@ void TConexao::Close() {
         return;
     for (TTransacao* t : fTransacoes)
         t->Desanexar();
-    TStatusBD st;
-    try {
-        fAnexo->detach(&st);
-    } catch (const EBancoDados&) {
-        fAnexo->release();
-    }
-    fAnexo = nullptr;
+    TStatusBD::Encerrar(fAnexo, &IAttachment::detach<TStatusBD>);
 }
 
 bool TConexao::TestConnected() {

@@ -137,13 +137,8 @@ TQuery* TDm::GetQuery(bool pReconect) { return GetQuery(fBD.get(), pReconect); }
 TQuery* TDm::GetQuery(TConexao* pConn, bool pReconect) {
     std::lock_guard lock(fCritical);
     auto* q = new TQuery(pConn, pConn->DefaultTransaction());
-    if (pReconect) {
-        try {
-            pConn->Close();
-            pConn->Open();
-        } catch (const EBancoDados&) {
-        }
-    }
+    if (pReconect)
+        Reabrir(pConn);
     return q;
 }
 
@@ -223,13 +218,8 @@ TQuery* TDm::GetStmt(bool pReconect) { return GetStmt(fBD.get(), pReconect); }
 
 TQuery* TDm::GetStmt(TConexao* pConn, bool pReconect) {
     auto* q = new TQuery(pConn, pConn == fBD.get() ? fTransISQL.get() : pConn->DefaultTransaction());
-    if (pReconect) {
-        try {
-            pConn->Close();
-            pConn->Open();
-        } catch (const EBancoDados&) {
-        }
-    }
+    if (pReconect)
+        Reabrir(pConn);
     return q;
 }
 

@@ -82,15 +82,7 @@ void TQuery::LiberarComando() {
         fSaida->release();
         fSaida = nullptr;
     }
-    if (fComando) {
-        try {
-            TStatusBD st;
-            fComando->free(&st);
-        } catch (const EBancoDados&) {
-            fComando->release();
-        }
-        fComando = nullptr;
-    }
+    TStatusBD::Encerrar(fComando, &IStatement::free<TStatusBD>);
     fTextoPreparado.clear();
 }
 
@@ -274,15 +266,7 @@ void TQuery::ExecSQL() {
 }
 
 void TQuery::Close() {
-    if (fCursor) {
-        try {
-            TStatusBD st;
-            fCursor->close(&st);
-        } catch (const EBancoDados&) {
-            fCursor->release();
-        }
-        fCursor = nullptr;
-    }
+    TStatusBD::Encerrar(fCursor, &IResultSet::close<TStatusBD>);
     fLinhas.clear();
     fNumLinhas = 0;
     fAtual = 0;

@@ -37,13 +37,5 @@ void TServico::Attach() {
 }
 
 void TServico::Detach() {
-    if (!fHandle)
-        return;
-    try {
-        TStatusBD st;
-        fHandle->detach(&st);
-    } catch (const EBancoDados&) {
-        fHandle->release();
-    }
-    fHandle = nullptr;
+    TStatusBD::Encerrar(fHandle, &IService::detach<TStatusBD>);
 }

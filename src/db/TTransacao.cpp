@@ -116,13 +116,7 @@ void TTransacao::Desanexar() {
     if (!fHandle)
         return;
     FecharQueries();
-    TStatusBD st;
-    try {
-        fHandle->rollback(&st);
-    } catch (const EBancoDados&) {
-        fHandle->release();
-    }
-    fHandle = nullptr;
+    TStatusBD::Encerrar(fHandle, &ITransaction::rollback<TStatusBD>);
 }
 
 void TTransacao::Registrar(TQuery* pQuery) {
