@@ -21,15 +21,21 @@
 namespace {
 constexpr int kCupons = 1000000;
 constexpr int kCuponsPorEstada = 5;
-constexpr int kCuponsPorDia = 4350;     // 1,000,000 coupons from 01/01/2024 to mid-August
-constexpr int kEstadaSaiuAntes = 25;    // one stay in 25 left before its coupons' night
+constexpr int kCuponsPorDia = 4350;  // 1,000,000 coupons from 01/01/2024 to mid-August
+constexpr int kEstadaSaiuAntes = 25; // one stay in 25 left before its coupons' night
 const QDate kInicio(2024, 1, 1);
 const QDateTime kMarco2024(QDate(2024, 3, 1), QTime(0, 0));
 constexpr int kSorteio = 900;
 
-QString Pasta() { return QStringLiteral(KVEX_BENCH_DADOS); }
-QString Banco() { return Pasta() + "/kvex.fdb"; }
-QString Pronto() { return Banco() + ".pronto"; }
+QString Pasta() {
+    return QStringLiteral(KVEX_BENCH_DADOS);
+}
+QString Banco() {
+    return Pasta() + "/kvex.fdb";
+}
+QString Pronto() {
+    return Banco() + ".pronto";
+}
 
 void Executar(TQuery& q, const QString& pSql) {
     q.SQL() = QStringList{pSql};
@@ -48,8 +54,9 @@ void InserirEstadas(TQuery& q) {
 }
 
 void InserirCupons(TQuery& q) {
-    q.SQL() = QStringList{"INSERT INTO cupomsorteio (cps_codigo, psh_codigo, esa_codigo, pes_codigo, cps_data, "
-                          "cps_nome) VALUES (:cps, :psh, :psh, :psh, :noite, 'Hóspede')"};
+    q.SQL() =
+        QStringList{"INSERT INTO cupomsorteio (cps_codigo, psh_codigo, esa_codigo, pes_codigo, cps_data, "
+                    "cps_nome) VALUES (:cps, :psh, :psh, :psh, :noite, 'Hóspede')"};
     for (int c = 1; c <= kCupons; ++c) {
         q.ParamByName("cps") = c;
         q.ParamByName("psh") = (c - 1) / kCuponsPorEstada + 1;
@@ -62,8 +69,9 @@ void InserirCupons(TQuery& q) {
 void InserirSorteiosAnteriores(TQuery& q) {
     Executar(q, "INSERT INTO premio (pre_codigo, pre_descricao) VALUES (1, 'TV')");
     for (int s = 1; s <= 30; ++s)
-        Executar(q, QStringLiteral("INSERT INTO sorteio (sor_codigo, pre_codigo, cps_codgan, sor_status, sor_tipo) "
-                                   "VALUES (%1, 1, %2, 1, 0)")
+        Executar(q, QStringLiteral(
+                        "INSERT INTO sorteio (sor_codigo, pre_codigo, cps_codgan, sor_status, sor_tipo) "
+                        "VALUES (%1, 1, %2, 1, 0)")
                         .arg(s)
                         .arg(60 * kCuponsPorDia + s * 101));
 }
@@ -168,7 +176,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gContagemMs > 0 && gSorteioMs > 0)
-        std::printf("SorteioAutomatico %.1f ms / COUNT(*) %.1f ms = %.2f (goal <= 1.50)\n", gSorteioMs, gContagemMs,
-                    gSorteioMs / gContagemMs);
+        std::printf("SorteioAutomatico %.1f ms / COUNT(*) %.1f ms = %.2f (goal <= 1.50)\n", gSorteioMs,
+                    gContagemMs, gSorteioMs / gContagemMs);
     return 0;
 }

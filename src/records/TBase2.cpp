@@ -22,15 +22,25 @@ TQuery* TBase2::Qry() {
     return fQry.get();
 }
 
-QString TBase2::Select() const { return QStringLiteral("SELECT * FROM ") + Tabela(); }
+QString TBase2::Select() const {
+    return QStringLiteral("SELECT * FROM ") + Tabela();
+}
 
-void TBase2::SetaClasseDB(const TQuery&) { _base_novo = false; }
+void TBase2::SetaClasseDB(const TQuery&) {
+    _base_novo = false;
+}
 
-void TBase2::Carregar() { Carregar(Qry()); }
+void TBase2::Carregar() {
+    Carregar(Qry());
+}
 
-void TBase2::Carregar(TQuery* pQry) { Carregar(pQry, Condicao()); }
+void TBase2::Carregar(TQuery* pQry) {
+    Carregar(pQry, Condicao());
+}
 
-void TBase2::Carregar(const QString& pCondicao) { Carregar(Qry(), pCondicao); }
+void TBase2::Carregar(const QString& pCondicao) {
+    Carregar(Qry(), pCondicao);
+}
 
 void TBase2::Carregar(TQuery* pQry, const QString& pCondicao, bool pCloseQuery) {
     pQry->Close();
@@ -54,4 +64,6 @@ void TBase2::Limpar() {
     _base_alterado = false;
 }
 
-void TBase2::Incluir() { _base_novo = false; }
+void TBase2::Incluir() {
+    _base_novo = false;
+}

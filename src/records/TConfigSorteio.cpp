@@ -15,13 +15,16 @@
 namespace {
 const QString kSecao = QStringLiteral("SORTEIO");
 const QString kDisplay = QStringLiteral("DISPLAY");
-const char* const kColunas[] = {"cst_instrucao",       "cst_slogan",           "cst_nomepromocao",
-                                "cst_tmpatuasorteio",  "cst_nomeResponsavel",  "cst_emailResponsavel",
-                                "cst_servidor",        "cst_ocultarcamposvazios", "cst_textocupom",
-                                "cst_exibirdadoscontacupom", "cst_impapenaspricupom",
-                                "cst_gerarcupomacompanhante"};
+const char* const kColunas[] = {"cst_instrucao",         "cst_slogan",
+                                "cst_nomepromocao",      "cst_tmpatuasorteio",
+                                "cst_nomeResponsavel",   "cst_emailResponsavel",
+                                "cst_servidor",          "cst_ocultarcamposvazios",
+                                "cst_textocupom",        "cst_exibirdadoscontacupom",
+                                "cst_impapenaspricupom", "cst_gerarcupomacompanhante"};
 
-QString Texto(const QString& pValor) { return TSQL::ToStr(pValor, false, 0, false); }
+QString Texto(const QString& pValor) {
+    return TSQL::ToStr(pValor, false, 0, false);
+}
 
 // Keeps the failed statement's cause from reaching a user who was only told it failed.
 void Desfazer(TQuery* pQry) {
@@ -131,4 +134,6 @@ bool TConfigSorteio::Salvar() {
     }
 }
 
-bool TConfigSorteio::IsServidor() const { return cst_servidor == TApi::NomeComputador(); }
+bool TConfigSorteio::IsServidor() const {
+    return cst_servidor == TApi::NomeComputador();
+}

@@ -6,22 +6,29 @@
 #include "util/TRelogio.h"
 
 namespace {
-const char* const kColunas[] = {"cps_data",   "cps_nome",     "cps_fone1",       "cps_fone2",
-                                "cps_email",  "cps_endereco", "cid_codigo",      "pes_codigo",
-                                "psh_codigo", "esa_codigo",   "cps_usuarg",      "cps_datarg",
-                                "cps_usuckinnome", "cps_documento", "cps_aptonum", "cps_datacheckin",
-                                "cta_codigo"};
+const char* const kColunas[] = {
+    "cps_data",        "cps_nome",      "cps_fone1",   "cps_fone2",       "cps_email",  "cps_endereco",
+    "cid_codigo",      "pes_codigo",    "psh_codigo",  "esa_codigo",      "cps_usuarg", "cps_datarg",
+    "cps_usuckinnome", "cps_documento", "cps_aptonum", "cps_datacheckin", "cta_codigo"};
 
-QString Inteiro(int pValor) { return TSQL::ToStr(qint64(pValor), false); }
-QString Texto(const QString& pValor) { return TSQL::ToStr(pValor, false, 0, false); }
+QString Inteiro(int pValor) {
+    return TSQL::ToStr(qint64(pValor), false);
+}
+QString Texto(const QString& pValor) {
+    return TSQL::ToStr(pValor, false, 0, false);
+}
 } // namespace
 
-TCupomSorteio::TCupomSorteio(TQuery* pQry) : TBase2(pQry) { Limpar(); }
+TCupomSorteio::TCupomSorteio(TQuery* pQry) : TBase2(pQry) {
+    Limpar();
+}
 
-TCupomSorteio::TCupomSorteio(int pCupCodigo, TQuery* pQry) : TCupomSorteio(pQry) { cps_codigo = pCupCodigo; }
+TCupomSorteio::TCupomSorteio(int pCupCodigo, TQuery* pQry) : TCupomSorteio(pQry) {
+    cps_codigo = pCupCodigo;
+}
 
-TCupomSorteio::TCupomSorteio(int pUsuaRG, int pPesCod, int pPshCod, int pEsaCod, int pCtaCod, const QDate& pData,
-                             const QDateTime& pDataChkIn, const QString& pNumApto,
+TCupomSorteio::TCupomSorteio(int pUsuaRG, int pPesCod, int pPshCod, int pEsaCod, int pCtaCod,
+                             const QDate& pData, const QDateTime& pDataChkIn, const QString& pNumApto,
                              const QString& pNomeUsuChkIn, TQuery* pQry)
     : TCupomSorteio(pQry) {
     cps_usuarg = pUsuaRG;
@@ -36,7 +43,9 @@ TCupomSorteio::TCupomSorteio(int pUsuaRG, int pPesCod, int pPshCod, int pEsaCod,
     CarregarDadosPessoa();
 }
 
-QString TCupomSorteio::Condicao() const { return QStringLiteral("WHERE cps_codigo = %1").arg(cps_codigo); }
+QString TCupomSorteio::Condicao() const {
+    return QStringLiteral("WHERE cps_codigo = %1").arg(cps_codigo);
+}
 
 void TCupomSorteio::Limpar() {
     TBase2::Limpar();
@@ -82,11 +91,16 @@ void TCupomSorteio::SetaClasseDB(const TQuery& pDS) {
 void TCupomSorteio::CarregarDadosPessoa() {
     TQuery* q = Qry();
     q->Close();
-    q->SQL() = QStringList{QStringLiteral("SELECT pes_nome"), QStringLiteral(", cid_codigo"),
-                           QStringLiteral(", pes_endere"), QStringLiteral(", pes_fonere"),
-                           QStringLiteral(", pes_foneco"), QStringLiteral(", pes_fonece"),
-                           QStringLiteral(", pes_fax"), QStringLiteral(", pes_email"),
-                           QStringLiteral(", pes_cnpjf"), QStringLiteral("FROM pessoa"),
+    q->SQL() = QStringList{QStringLiteral("SELECT pes_nome"),
+                           QStringLiteral(", cid_codigo"),
+                           QStringLiteral(", pes_endere"),
+                           QStringLiteral(", pes_fonere"),
+                           QStringLiteral(", pes_foneco"),
+                           QStringLiteral(", pes_fonece"),
+                           QStringLiteral(", pes_fax"),
+                           QStringLiteral(", pes_email"),
+                           QStringLiteral(", pes_cnpjf"),
+                           QStringLiteral("FROM pessoa"),
                            QStringLiteral("WHERE pes_codigo = %1").arg(pes_codigo)};
     q->Open();
     auto texto = [q](const char* pNome) { return q->FieldByName(QLatin1StringView(pNome)).AsString(); };
@@ -107,14 +121,22 @@ void TCupomSorteio::CarregarDadosPessoa() {
 
 QStringList TCupomSorteio::Valores() const {
     const QString cidade = cid_codigo > 0 ? QString::number(cid_codigo) : QStringLiteral("null");
-    return {TSQL::AsDate(QVariant(cps_data), "NULL"),   Texto(cps_nome),
-            Texto(cps_fone1),                            Texto(cps_fone2),
-            Texto(cps_email),                            Texto(cps_endereco),
-            cidade,                                      Inteiro(pes_codigo),
-            Inteiro(psh_codigo),                         Inteiro(esa_codigo),
-            Inteiro(cps_usuarg),                         TSQL::AsDate(QVariant(cps_datarg), "NULL"),
-            Texto(cps_usuckinnome),                      Texto(cps_documento),
-            Texto(cps_aptonum),                          TSQL::AsDateTime(QVariant(cps_datacheckin), "NULL"),
+    return {TSQL::AsDate(QVariant(cps_data), "NULL"),
+            Texto(cps_nome),
+            Texto(cps_fone1),
+            Texto(cps_fone2),
+            Texto(cps_email),
+            Texto(cps_endereco),
+            cidade,
+            Inteiro(pes_codigo),
+            Inteiro(psh_codigo),
+            Inteiro(esa_codigo),
+            Inteiro(cps_usuarg),
+            TSQL::AsDate(QVariant(cps_datarg), "NULL"),
+            Texto(cps_usuckinnome),
+            Texto(cps_documento),
+            Texto(cps_aptonum),
+            TSQL::AsDateTime(QVariant(cps_datacheckin), "NULL"),
             Inteiro(cta_codigo)};
 }
 
@@ -122,7 +144,8 @@ void TCupomSorteio::Editar() {
     if (pes_codigo <= 0 || esa_codigo <= 0)
         return;
     if (cps_codigo == 0)
-        cps_codigo = Dm().GetCod(QStringLiteral("SELECT GEN_ID(GEN_CUPOMSORTEIO, 1) FROM rdb$database")).toInt();
+        cps_codigo =
+            Dm().GetCod(QStringLiteral("SELECT GEN_ID(GEN_CUPOMSORTEIO, 1) FROM rdb$database")).toInt();
     QStringList sql{QStringLiteral("UPDATE OR INSERT INTO"), Tabela() + QStringLiteral(" ( cps_codigo")};
     for (const char* coluna : kColunas)
         sql << QStringLiteral(", ") + QLatin1StringView(coluna);
@@ -150,7 +173,8 @@ QString TCupomSorteio::PegarNome(qint64 pCps_codigo) {
 
 void TCupomSorteio::ExcluirPeloEsaCodigo(TQuery* pQry, int pEsa_codigo) {
     pQry->Close();
-    pQry->SQL() = QStringList{QStringLiteral("DELETE FROM cupomsorteio"),
-                              QStringLiteral(" WHERE esa_codigo = ") + TSQL::ToStr(qint64(pEsa_codigo), false)};
+    pQry->SQL() =
+        QStringList{QStringLiteral("DELETE FROM cupomsorteio"),
+                    QStringLiteral(" WHERE esa_codigo = ") + TSQL::ToStr(qint64(pEsa_codigo), false)};
     pQry->ExecSQL();
 }

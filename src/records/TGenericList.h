@@ -6,8 +6,7 @@
 // A list of records that frees them on Delete, Clear and destruction, unless it was made
 // to keep them (pManterObjetos): then the records belong to someone else and the list only
 // lets go of them.
-template <typename T>
-class TGenericList {
+template <typename T> class TGenericList {
 public:
     TGenericList() = default;
     explicit TGenericList(bool pManterObjetos) : _manterObjetos(pManterObjetos) {}
@@ -18,7 +17,7 @@ public:
     bool ManterObjetos() const { return _manterObjetos; }
 
     void Add(std::unique_ptr<T> pItem) { fItens.push_back(std::move(pItem)); }
-    // A list that keeps its objects is given records owned elsewhere.
+    // An owning list adopts the record; a keeping list only refers to it.
     void Add(T* pItem) { fItens.emplace_back(pItem); }
 
     int Count() const { return int(fItens.size()); }
@@ -44,7 +43,10 @@ public:
         using It = typename std::vector<std::unique_ptr<T>>::const_iterator;
         explicit Iterador(It pIt) : fIt(pIt) {}
         T* operator*() const { return fIt->get(); }
-        Iterador& operator++() { ++fIt; return *this; }
+        Iterador& operator++() {
+            ++fIt;
+            return *this;
+        }
         bool operator!=(const Iterador& o) const { return fIt != o.fIt; }
 
     private:

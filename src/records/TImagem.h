@@ -9,7 +9,8 @@
 class TImagem {
 public:
     TImagem() = default;
-    TImagem(const QImage& pImagem, const QByteArray& pFormato) : imagem(pImagem), formato(pFormato.toUpper()) {}
+    TImagem(const QImage& pImagem, const QByteArray& pFormato)
+        : imagem(pImagem), formato(pFormato.toUpper()) {}
 
     bool Vazia() const { return imagem.isNull(); }
     void Limpar() { *this = TImagem(); }

@@ -6,9 +6,13 @@
 #include "records/TManipulaImagem.h"
 #include "util/TRelogio.h"
 
-TPremio::TPremio(TQuery* pQry) : TEntidade(pQry) { Limpar(); }
+TPremio::TPremio(TQuery* pQry) : TEntidade(pQry) {
+    Limpar();
+}
 
-TPremio::TPremio(int pPreCodigo, TQuery* pQry) : TPremio(pQry) { SetCodigo(pPreCodigo); }
+TPremio::TPremio(int pPreCodigo, TQuery* pQry) : TPremio(pQry) {
+    SetCodigo(pPreCodigo);
+}
 
 TPremio::TPremio(int pPreCodigo, const QString& pPreDescricao, int pPreUsuaRG, TQuery* pQry) : TPremio(pQry) {
     SetCodigo(pPreCodigo);
@@ -22,7 +26,9 @@ TPremio::TPremio(int pPreCodigo, const QString& pPreDescricao, const TImagem& pI
     SetImagem(pImagem);
 }
 
-QString TPremio::Condicao() const { return QStringLiteral("WHERE pre_codigo = %1").arg(codigo()); }
+QString TPremio::Condicao() const {
+    return QStringLiteral("WHERE pre_codigo = %1").arg(codigo());
+}
 
 void TPremio::SetImagem(const TImagem& pImagem) {
     imgAlterada = true;

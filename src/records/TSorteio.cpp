@@ -11,12 +11,13 @@
 namespace {
 const std::array<const char*, 3> kTipos = {"Diário", "Mensal", "Anual"};
 const std::array<const char*, 3> kStatus = {"À Realizar", "Realizado", "Cancelado"};
-const char* const kColunas[] = {"sor_data",   "sor_mes",    "sor_ano",    "sor_tipo",
-                                "cps_codgan", "pre_codigo", "sor_datarg", "sor_usuarg",
+const char* const kColunas[] = {"sor_data",   "sor_mes",        "sor_ano",      "sor_tipo",
+                                "cps_codgan", "pre_codigo",     "sor_datarg",   "sor_usuarg",
                                 "sor_status", "sor_automatico", "sor_pretirado"};
 
 QString Texto(const std::array<const char*, 3>& pTextos, int pCodigo) {
-    return pCodigo >= 0 && pCodigo < int(pTextos.size()) ? QString::fromUtf8(pTextos[size_t(pCodigo)]) : QString();
+    return pCodigo >= 0 && pCodigo < int(pTextos.size()) ? QString::fromUtf8(pTextos[size_t(pCodigo)])
+                                                         : QString();
 }
 
 int CodigoDoTexto(const std::array<const char*, 3>& pTextos, const QString& pTexto, int pAtual) {
@@ -26,21 +27,29 @@ int CodigoDoTexto(const std::array<const char*, 3>& pTextos, const QString& pTex
     return pAtual;
 }
 
-QString Inteiro(int pValor) { return TSQL::ToStr(qint64(pValor), false); }
+QString Inteiro(int pValor) {
+    return TSQL::ToStr(qint64(pValor), false);
+}
 } // namespace
 
-QString TSorteio::TextoTipo(int pTipo) { return Texto(kTipos, pTipo); }
-QString TSorteio::TextoStatus(int pStatus) { return Texto(kStatus, pStatus); }
+QString TSorteio::TextoTipo(int pTipo) {
+    return Texto(kTipos, pTipo);
+}
+QString TSorteio::TextoStatus(int pStatus) {
+    return Texto(kStatus, pStatus);
+}
 
 TSorteio::TSorteio(TQuery* pQry) : TBase2(pQry) {
     Cupom = std::make_unique<TCupomSorteio>(Qry());
     Limpar();
 }
 
-TSorteio::TSorteio(int pSorCodigo, TQuery* pQry) : TSorteio(pQry) { sor_codigo = pSorCodigo; }
+TSorteio::TSorteio(int pSorCodigo, TQuery* pQry) : TSorteio(pQry) {
+    sor_codigo = pSorCodigo;
+}
 
-TSorteio::TSorteio(int pSorCodigo, int pTipo, int pPremio, int pUsuaRG, const QDateTime& pData, bool pAutomatico,
-                   TQuery* pQry)
+TSorteio::TSorteio(int pSorCodigo, int pTipo, int pPremio, int pUsuaRG, const QDateTime& pData,
+                   bool pAutomatico, TQuery* pQry)
     : TSorteio(pQry) {
     sor_codigo = pSorCodigo;
     sor_data = pData;
@@ -65,7 +74,9 @@ TSorteio::~TSorteio() {
     Cupom.reset();
 }
 
-QString TSorteio::Condicao() const { return QStringLiteral("WHERE sor_codigo = %1").arg(sor_codigo); }
+QString TSorteio::Condicao() const {
+    return QStringLiteral("WHERE sor_codigo = %1").arg(sor_codigo);
+}
 
 void TSorteio::AtualizarMesAno() {
     sor_mes = sor_data.date().month();
@@ -143,10 +154,18 @@ void TSorteio::Incluir() {
     Editar();
 }
 
-QString TSorteio::GetTipoString() const { return TextoTipo(sor_tipo); }
-QString TSorteio::GetStatusString() const { return TextoStatus(sor_status); }
-void TSorteio::SetTipoString(const QString& pTipo) { sor_tipo = CodigoDoTexto(kTipos, pTipo, sor_tipo); }
-void TSorteio::SetStatusString(const QString& pStatus) { sor_status = CodigoDoTexto(kStatus, pStatus, sor_status); }
+QString TSorteio::GetTipoString() const {
+    return TextoTipo(sor_tipo);
+}
+QString TSorteio::GetStatusString() const {
+    return TextoStatus(sor_status);
+}
+void TSorteio::SetTipoString(const QString& pTipo) {
+    sor_tipo = CodigoDoTexto(kTipos, pTipo, sor_tipo);
+}
+void TSorteio::SetStatusString(const QString& pStatus) {
+    sor_status = CodigoDoTexto(kStatus, pStatus, sor_status);
+}
 
 QString TSorteio::ganhador() const {
     if (sor_status != stRealizado)
@@ -223,4 +242,6 @@ bool TSorteio::ValidarCupom(int pCpsCodigo) {
 
 // No coupon is numbered 0: an empty number typed by the operator finds no row and must
 // not count as a valid winner.
-bool TSorteio::Encontrado(int pCpsCodigo) const { return cps_codgan > 0 && pCpsCodigo == cps_codgan; }
+bool TSorteio::Encontrado(int pCpsCodigo) const {
+    return cps_codgan > 0 && pCpsCodigo == cps_codgan;
+}

@@ -50,7 +50,8 @@ protected:
     QVariant Valor(const QString& pSql) { return Dm().GetCod(pSql); }
 
     void InserirPremio(int pCodigo) {
-        Executar(QStringLiteral("INSERT INTO premio (pre_codigo, pre_descricao) VALUES (%1, 'TV')").arg(pCodigo));
+        Executar(
+            QStringLiteral("INSERT INTO premio (pre_codigo, pre_descricao) VALUES (%1, 'TV')").arg(pCodigo));
     }
 
     std::optional<DmTeste> fDm;

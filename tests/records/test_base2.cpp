@@ -15,12 +15,12 @@ struct CasoRegistro {
 };
 
 const CasoRegistro kRegistros[] = {
-    {"cupom", [](int c) { return std::make_unique<TCupomSorteio>(c, nullptr); },
-     "SELECT * FROM cupomsorteio", "WHERE cps_codigo = "},
-    {"premio", [](int c) { return std::make_unique<TPremio>(c, nullptr); },
-     "SELECT * FROM premio", "WHERE pre_codigo = "},
-    {"sorteio", [](int c) { return std::make_unique<TSorteio>(c, nullptr); },
-     "SELECT * FROM sorteio", "WHERE sor_codigo = "},
+    {"cupom", [](int c) { return std::make_unique<TCupomSorteio>(c, nullptr); }, "SELECT * FROM cupomsorteio",
+     "WHERE cps_codigo = "},
+    {"premio", [](int c) { return std::make_unique<TPremio>(c, nullptr); }, "SELECT * FROM premio",
+     "WHERE pre_codigo = "},
+    {"sorteio", [](int c) { return std::make_unique<TSorteio>(c, nullptr); }, "SELECT * FROM sorteio",
+     "WHERE sor_codigo = "},
 };
 
 class Registro : public RegistrosTeste, public ::testing::WithParamInterface<CasoRegistro> {};

@@ -16,13 +16,16 @@ protected:
         RegistrosTeste::TearDown();
     }
     void InserirLinha(const QString& pServidor, const char* pTempo) {
-        Executar(QStringLiteral("INSERT INTO cfgsorteio VALUES (1, 'Passe o cupom', 'Boa sorte', 'Verão', %1, "
-                                "'Rita', 'rita@hotel.com', '%2', 2, 'Válido até março', 1, 0, NULL)")
-                     .arg(pTempo, pServidor));
+        Executar(
+            QStringLiteral("INSERT INTO cfgsorteio VALUES (1, 'Passe o cupom', 'Boa sorte', 'Verão', %1, "
+                           "'Rita', 'rita@hotel.com', '%2', 2, 'Válido até março', 1, 0, NULL)")
+                .arg(pTempo, pServidor));
     }
     QString Ini() const { return fDm->Ini(); }
     QString Display() { return TIni::ReadStr(Ini(), "SORTEIO", "DISPLAY", "ausente"); }
-    QString Slogan() { return Confirmado("SELECT cst_slogan FROM cfgsorteio WHERE cst_codigo = 1").toString(); }
+    QString Slogan() {
+        return Confirmado("SELECT cst_slogan FROM cfgsorteio WHERE cst_codigo = 1").toString();
+    }
 };
 } // namespace
 

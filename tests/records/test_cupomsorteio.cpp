@@ -26,15 +26,16 @@ class CupomFones : public RegistrosTeste, public ::testing::WithParamInterface<C
 class Cupom : public RegistrosTeste {
 protected:
     void InserirPessoa(int pCidade) {
-        Executar(QStringLiteral("INSERT INTO pessoa (pes_codigo, cid_codigo, pes_nome, pes_endere, pes_fonere, "
-                                "pes_email, pes_cnpjf) VALUES (7, %1, '  Ana Souza ', ' Rua A, 1 ', '4833', "
-                                "' ana@x.com ', ' 123 ')")
-                     .arg(pCidade > 0 ? QString::number(pCidade) : "NULL"));
+        Executar(
+            QStringLiteral("INSERT INTO pessoa (pes_codigo, cid_codigo, pes_nome, pes_endere, pes_fonere, "
+                           "pes_email, pes_cnpjf) VALUES (7, %1, '  Ana Souza ', ' Rua A, 1 ', '4833', "
+                           "' ana@x.com ', ' 123 ')")
+                .arg(pCidade > 0 ? QString::number(pCidade) : "NULL"));
     }
     std::unique_ptr<TCupomSorteio> Novo(TQuery* pQry = nullptr) {
         return std::make_unique<TCupomSorteio>(3, 7, 11, 12, 13, QDate(2024, 3, 14),
-                                               QDateTime(QDate(2024, 3, 12), QTime(16, 20, 5)), "101", "Maria",
-                                               pQry);
+                                               QDateTime(QDate(2024, 3, 12), QTime(16, 20, 5)), "101",
+                                               "Maria", pQry);
     }
 };
 } // namespace
@@ -73,13 +74,46 @@ TEST_F(Cupom, WritesEveryColumnWithNullCityAndReadsItBack) {
     auto cupom = Novo();
     cupom->Incluir();
     EXPECT_EQ(cupom->Codigo(), 1) << "numbered by GEN_CUPOMSORTEIO";
-    const QStringList esperado{
-        "UPDATE OR INSERT INTO", "cupomsorteio ( cps_codigo", ", cps_data", ", cps_nome", ", cps_fone1",
-        ", cps_fone2", ", cps_email", ", cps_endereco", ", cid_codigo", ", pes_codigo", ", psh_codigo",
-        ", esa_codigo", ", cps_usuarg", ", cps_datarg", ", cps_usuckinnome", ", cps_documento", ", cps_aptonum",
-        ", cps_datacheckin", ", cta_codigo", ")", "VALUES ( 1", ", '03/14/2024'", ", 'Ana Souza'", ", '4833'",
-        ", ''", ", 'ana@x.com'", ", 'Rua A, 1'", ", null", ", 7", ", 11", ", 12", ", 3", ", '03/15/2024'",
-        ", 'Maria'", ", '123'", ", '101'", ", '03/12/2024 16:20:05'", ", 13", ")", "MATCHING (cps_codigo)"};
+    const QStringList esperado{"UPDATE OR INSERT INTO",
+                               "cupomsorteio ( cps_codigo",
+                               ", cps_data",
+                               ", cps_nome",
+                               ", cps_fone1",
+                               ", cps_fone2",
+                               ", cps_email",
+                               ", cps_endereco",
+                               ", cid_codigo",
+                               ", pes_codigo",
+                               ", psh_codigo",
+                               ", esa_codigo",
+                               ", cps_usuarg",
+                               ", cps_datarg",
+                               ", cps_usuckinnome",
+                               ", cps_documento",
+                               ", cps_aptonum",
+                               ", cps_datacheckin",
+                               ", cta_codigo",
+                               ")",
+                               "VALUES ( 1",
+                               ", '03/14/2024'",
+                               ", 'Ana Souza'",
+                               ", '4833'",
+                               ", ''",
+                               ", 'ana@x.com'",
+                               ", 'Rua A, 1'",
+                               ", null",
+                               ", 7",
+                               ", 11",
+                               ", 12",
+                               ", 3",
+                               ", '03/15/2024'",
+                               ", 'Maria'",
+                               ", '123'",
+                               ", '101'",
+                               ", '03/12/2024 16:20:05'",
+                               ", 13",
+                               ")",
+                               "MATCHING (cps_codigo)"};
     EXPECT_EQ(cupom->Qry()->SQL(), esperado);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM cupomsorteio WHERE cid_codigo IS NULL").toInt(), 1);
 

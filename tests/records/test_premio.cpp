@@ -29,7 +29,9 @@ TImagem DeArquivo(const char* pFormato) {
     return TImagem(lida, pFormato);
 }
 
-QImage Rgb(const QImage& pImagem) { return pImagem.convertToFormat(QImage::Format_RGB32); }
+QImage Rgb(const QImage& pImagem) {
+    return pImagem.convertToFormat(QImage::Format_RGB32);
+}
 
 class Premio : public RegistrosTeste {
 protected:
@@ -41,9 +43,11 @@ protected:
     }
     QVariant Guardado(int pCodigo) {
         std::unique_ptr<TQuery> q(Dm().GetQuery());
-        q->SQL() = QStringList{QStringLiteral("SELECT pre_imagem FROM premio WHERE pre_codigo = %1").arg(pCodigo)};
+        q->SQL() =
+            QStringList{QStringLiteral("SELECT pre_imagem FROM premio WHERE pre_codigo = %1").arg(pCodigo)};
         q->Open();
-        return q->FieldByName("pre_imagem").IsNull() ? QVariant() : QVariant(q->FieldByName("pre_imagem").AsBytes());
+        return q->FieldByName("pre_imagem").IsNull() ? QVariant()
+                                                     : QVariant(q->FieldByName("pre_imagem").AsBytes());
     }
     std::unique_ptr<TPremio> Lido(int pCodigo) {
         auto p = std::make_unique<TPremio>(pCodigo, nullptr);
@@ -57,9 +61,20 @@ TEST_F(Premio, WritesItsLinesBindingThePictureOrStoringNull) {
     TPremio p(0, " TV 50' ", DeArquivo("PNG"), 8, nullptr);
     p.Incluir();
     EXPECT_EQ(p.codigo(), 1) << "numbered by GEN_PREMIO";
-    QStringList esperado{"UPDATE OR INSERT INTO premio (", "pre_codigo", ", pre_descricao", ", pre_imagem",
-                         ", pre_datarg", ", pre_usuarg", ") VALUES (", "1", ", 'TV 50'''", ", :preImagem",
-                         ", '03/15/2024'", ", 8", ")", " MATCHING (pre_codigo)"};
+    QStringList esperado{"UPDATE OR INSERT INTO premio (",
+                         "pre_codigo",
+                         ", pre_descricao",
+                         ", pre_imagem",
+                         ", pre_datarg",
+                         ", pre_usuarg",
+                         ") VALUES (",
+                         "1",
+                         ", 'TV 50'''",
+                         ", :preImagem",
+                         ", '03/15/2024'",
+                         ", 8",
+                         ")",
+                         " MATCHING (pre_codigo)"};
     EXPECT_EQ(p.Qry()->SQL(), esperado);
     EXPECT_FALSE(Guardado(1).toByteArray().isEmpty());
 
@@ -142,7 +157,8 @@ TEST_F(Premio, AGuestPhotoWithNoRowLeavesThePictureAndANullRowClearsIt) {
     TManipulaImagem::CarregarFotoPessoa(5, foto);
     EXPECT_TRUE(foto.Vazia());
 
-    GravarBytes("UPDATE fotopes SET fps_foto = :bytes WHERE pes_codigo = 5", Codificar(Desenho(), "JPEG", 80));
+    GravarBytes("UPDATE fotopes SET fps_foto = :bytes WHERE pes_codigo = 5",
+                Codificar(Desenho(), "JPEG", 80));
     TManipulaImagem::CarregarFotoPessoa(5, foto);
     EXPECT_EQ(foto.formato, "JPEG");
     EXPECT_EQ(foto.imagem.size(), Desenho().size());

@@ -24,7 +24,7 @@ protected:
         InserirPremio(1);
         Executar("INSERT INTO peshosp (psh_codigo, esa_codigo, psh_dataou) VALUES (1, 10, '2024-03-10')");
         Executar("INSERT INTO peshosp (psh_codigo, esa_codigo, psh_dataou) VALUES (2, 20, '2024-12-31')");
-        const char* cupons[] = {"1, 1, 10, '2024-03-05', 'Ana'", "2, 1, 10, '2024-03-12', 'Ana'",
+        const char* cupons[] = {"1, 1, 10, '2024-03-05', 'Ana'",  "2, 1, 10, '2024-03-12', 'Ana'",
                                 "3, 99, 10, '2024-03-05', 'Bia'", "4, 2, 20, '2024-03-05', 'Caio'",
                                 "5, 2, 20, '2024-03-05', 'Caio'", "6, 2, 20, '2023-03-05', 'Caio'",
                                 "7, 2, 20, '2024-07-01', 'Caio'", "8, 2, 30, '2024-03-05', 'Caio'",
@@ -33,8 +33,10 @@ protected:
             Executar(QStringLiteral("INSERT INTO cupomsorteio (cps_codigo, psh_codigo, esa_codigo, cps_data, "
                                     "cps_nome) VALUES (%1)")
                          .arg(c));
-        Executar("INSERT INTO sorteio (sor_codigo, pre_codigo, cps_codgan, sor_status) VALUES (100, 1, 4, 1)");
-        Executar("INSERT INTO sorteio (sor_codigo, pre_codigo, cps_codgan, sor_status) VALUES (101, 1, 5, 2)");
+        Executar(
+            "INSERT INTO sorteio (sor_codigo, pre_codigo, cps_codgan, sor_status) VALUES (100, 1, 4, 1)");
+        Executar(
+            "INSERT INTO sorteio (sor_codigo, pre_codigo, cps_codgan, sor_status) VALUES (101, 1, 5, 2)");
     }
 
     QSet<int> Validos(TSorteio& pSorteio) {
@@ -47,7 +49,8 @@ protected:
     }
 
     QVariant Coluna(int pSorteio, const QString& pColuna) {
-        return Valor(QStringLiteral("SELECT %1 FROM sorteio WHERE sor_codigo = %2").arg(pColuna).arg(pSorteio));
+        return Valor(
+            QStringLiteral("SELECT %1 FROM sorteio WHERE sor_codigo = %2").arg(pColuna).arg(pSorteio));
     }
 };
 
@@ -85,11 +88,33 @@ TEST_F(Sorteio, WithNoValidCouponTheDrawRunsWithoutWinnerAtTheMomentItRan) {
     EXPECT_EQ(s.ganhador(), "");
     EXPECT_EQ(s.SorteioAutomatico(), 0);
     EXPECT_EQ(s.Codigo(), 1) << "numbered by GEN_SORTEIO";
-    const QStringList esperado{
-        "UPDATE OR INSERT INTO sorteio (", "sor_codigo", ", sor_data", ", sor_mes", ", sor_ano", ", sor_tipo",
-        ", cps_codgan", ", pre_codigo", ", sor_datarg", ", sor_usuarg", ", sor_status", ", sor_automatico",
-        ", sor_pretirado", ") VALUES (", "1", ", '03/15/2024 14:30:45'", ", 1", ", 2025", ", 0", ", null", ", 1",
-        ", '03/15/2024 14:30:45'", ", 4", ", 1", ", 1", ", 0", ") MATCHING (sor_codigo)"};
+    const QStringList esperado{"UPDATE OR INSERT INTO sorteio (",
+                               "sor_codigo",
+                               ", sor_data",
+                               ", sor_mes",
+                               ", sor_ano",
+                               ", sor_tipo",
+                               ", cps_codgan",
+                               ", pre_codigo",
+                               ", sor_datarg",
+                               ", sor_usuarg",
+                               ", sor_status",
+                               ", sor_automatico",
+                               ", sor_pretirado",
+                               ") VALUES (",
+                               "1",
+                               ", '03/15/2024 14:30:45'",
+                               ", 1",
+                               ", 2025",
+                               ", 0",
+                               ", null",
+                               ", 1",
+                               ", '03/15/2024 14:30:45'",
+                               ", 4",
+                               ", 1",
+                               ", 1",
+                               ", 0",
+                               ") MATCHING (sor_codigo)"};
     EXPECT_EQ(s.Qry()->SQL(), esperado);
     EXPECT_EQ(s.Data(), kAgora);
     EXPECT_EQ(s.Status(), TSorteio::stRealizado);
@@ -151,9 +176,10 @@ TEST_F(Sorteio, ADrawWithoutAPrizeIsNeverWritten) {
 }
 
 TEST_F(Sorteio, LoadsSwitchesAsTrueOnlyForOneAndANullWinnerAsZero) {
-    Executar("INSERT INTO sorteio (sor_codigo, sor_data, sor_mes, sor_ano, sor_tipo, pre_codigo, sor_status, "
-             "sor_datarg, sor_usuarg, sor_automatico, sor_pretirado) VALUES (5, '2024-02-01 10:00:00', 2, 2024, "
-             "1, 1, 0, '2024-01-20 08:15:00', 3, 2, 1)");
+    Executar(
+        "INSERT INTO sorteio (sor_codigo, sor_data, sor_mes, sor_ano, sor_tipo, pre_codigo, sor_status, "
+        "sor_datarg, sor_usuarg, sor_automatico, sor_pretirado) VALUES (5, '2024-02-01 10:00:00', 2, 2024, "
+        "1, 1, 0, '2024-01-20 08:15:00', 3, 2, 1)");
     TSorteio s(5, nullptr);
     s.Carregar();
     EXPECT_EQ(s.Data(), QDateTime(QDate(2024, 2, 1), QTime(10, 0)));
