@@ -4,6 +4,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 // A receipt printer for tests: a raw CUPS queue of the test's own, on the scheduler that
 // the "cups" fixture runs, whose device is a listener on loopback standing for a port-9100
@@ -52,3 +53,17 @@ private:
             GTEST_SKIP() << "CUPS scheduler not running (run through ctest)";             \
         }                                                                                 \
     } while (0)
+
+// Readable failures: texts as text, printer bytes with their control codes escaped.
+inline void PrintTo(const QString& pTexto, std::ostream* pSaida) { *pSaida << '"' << pTexto.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& pBytes, std::ostream* pSaida) {
+    *pSaida << '"';
+    for (const char c : pBytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u < 127 && c != '\\')
+            *pSaida << c;
+        else
+            *pSaida << "\\x" << "0123456789abcdef"[u >> 4] << "0123456789abcdef"[u & 15];
+    }
+    *pSaida << '"';
+}

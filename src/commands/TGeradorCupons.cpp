@@ -1,0 +1,188 @@
+#include "commands/TGeradorCupons.h"
+
+#include "db/EBancoDados.h"
+#include "db/TQuery.h"
+#include "output/TProgresso.h"
+#include "records/TCupomSorteio.h"
+
+#include <optional>
+
+namespace {
+
+// Firebird's answers when another transaction holds the row: lock conflict, deadlock,
+// update conflict, and the duplicate key of a settings row being created at the same time.
+bool ConflitoDeTrava(const EBancoDados& e) {
+    switch (e.Codigo()) {
+    case 335544345: // lock_conflict
+    case 335544336: // deadlock
+    case 335544451: // update_conflict
+    case 335544665: // unique_key_violation
+    case 335544349: // no_dup
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TGeradorCupons::TGeradorCupons(TQuery* pSelecao, TQuery* pGravacao)
+    : fSelecao(pSelecao), fGravacao(pGravacao), fGravador(pGravacao) {}
+
+// Two desks that generate at the same moment would each find the same stays without
+// coupons. The settings row is the program's one shared row: holding its lock until the
+// commit makes the second desk wait for none and make nothing. With no settings row yet,
+// creating it is the lock.
+bool TGeradorCupons::Travar() {
+    try {
+        fGravacao->Close();
+        fGravacao->SQL() = QStringList{QStringLiteral("SELECT cst_codigo FROM cfgsorteio WITH LOCK")};
+        fGravacao->Open();
+        ++fComandos;
+        fGravacao->FetchAll();
+        const bool vazia = fGravacao->IsEmpty();
+        fGravacao->Close();
+        if (vazia) {
+            fGravacao->SQL() = QStringList{QStringLiteral("INSERT INTO cfgsorteio (cst_codigo) VALUES (1)")};
+            fGravacao->ExecSQL();
+            ++fComandos;
+        }
+        return true;
+    } catch (const EBancoDados& e) {
+        if (ConflitoDeTrava(e))
+            return false;
+        throw;
+    }
+}
+
+QStringList TGeradorCupons::Selecao(int pEsaCodigo, bool pAcompanhantes) {
+    QStringList sql{QStringLiteral("SELECT p.psh_codigo \"Psh\""),
+                    QStringLiteral("     , e.esa_codigo \"Esa\""),
+                    QStringLiteral("     , (p.psh_datain + p.psh_horain) \"DtCheckIn\""),
+                    QStringLiteral("     , u.usu_nome \"NomeUsuario\""),
+                    QStringLiteral("     , p.psh_datain + 1 \"DtInicio\""),
+                    QStringLiteral("     , p.psh_dataou - p.psh_datain \"Qtd\""),
+                    QStringLiteral("     , p.pes_codigo \"Pessoa\""),
+                    QStringLiteral("     , p.cta_codigo \"Conta\""),
+                    QStringLiteral("     , a.apt_numero \"AptoNumero\""),
+                    QStringLiteral("  FROM estadoap e"),
+                    QStringLiteral("    LEFT JOIN peshosp p ON e.esa_codigo = p.esa_codigo"),
+                    QStringLiteral("    LEFT JOIN usuario u ON e.esa_usuarg = u.usu_codigo"),
+                    QStringLiteral("    LEFT JOIN apto a ON e.apt_codigo = a.apt_codigo"),
+                    QStringLiteral("    LEFT JOIN cupomsorteio c ON e.esa_codigo = c.esa_codigo"),
+                    QStringLiteral("  WHERE e.esa_estado = 'O'")};
+    if (pEsaCodigo != 0)
+        sql << QStringLiteral("    AND e.esa_codigo = ") + QString::number(pEsaCodigo);
+    sql << QStringLiteral("    AND e.esa_ativo = 1") << QStringLiteral("    AND p.psh_ativo = 1");
+    if (!pAcompanhantes)
+        sql << QStringLiteral("    AND p.psh_acompa = 0");
+    sql << QStringLiteral("    AND p.pes_codigo IS NOT NULL") << QStringLiteral("    AND c.cps_codigo IS NULL")
+        << QStringLiteral(" ORDER BY \"DtCheckIn\"");
+    return sql;
+}
+
+QList<TGeradorCupons::THospede> TGeradorCupons::LerHospedes(int pEsaCodigo, bool pAcompanhantes) {
+    fSelecao->Close();
+    fSelecao->SQL() = Selecao(pEsaCodigo, pAcompanhantes);
+    fSelecao->Open();
+    ++fComandos;
+    QList<THospede> hospedes;
+    for (; !fSelecao->Eof(); fSelecao->Next()) {
+        auto campo = [this](const char* pNome) { return fSelecao->FieldByName(QLatin1StringView(pNome)); };
+        THospede h;
+        h.pessoa = campo("Pessoa").AsInteger();
+        h.psh = campo("Psh").AsInteger();
+        h.esa = campo("Esa").AsInteger();
+        h.noites = campo("Qtd").AsInteger();
+        h.inicio = campo("DtInicio").AsDateTime().date();
+        h.usuario = campo("NomeUsuario").AsString();
+        h.apto = campo("AptoNumero").AsString();
+        h.checkIn = campo("DtCheckIn").AsDateTime();
+        h.conta = campo("Conta").AsInteger();
+        hospedes << h;
+    }
+    fSelecao->Close();
+    return hospedes;
+}
+
+// The whole run's numbers in one step: the same rising numbers, in arrival order, that
+// numbering coupon by coupon gives.
+int TGeradorCupons::ReservarNumeros(int pQuantidade) {
+    fGravacao->Close();
+    fGravacao->SQL() = QStringList{QStringLiteral("SELECT GEN_ID(GEN_CUPOMSORTEIO, %1) FROM rdb$database").arg(pQuantidade)};
+    fGravacao->Open();
+    ++fComandos;
+    const qint64 ultimo = fGravacao->Fields(0).AsInt64();
+    fGravacao->Close();
+    return int(ultimo - pQuantidade + 1);
+}
+
+bool TGeradorCupons::Gerar(int pEsaCodigo, int pUsuario, bool pAcompanhantes,
+                           TGenericList<TCupomSorteio>& pCupons) {
+    const QList<THospede> hospedes = LerHospedes(pEsaCodigo, pAcompanhantes);
+    // A guest row without a person or stay could not be stored: it gets no coupon.
+    auto valido = [](const THospede& h) { return h.noites > 0 && h.pessoa > 0 && h.esa > 0; };
+    int total = 0;
+    for (const THospede& h : hospedes)
+        if (valido(h))
+            total += h.noites;
+    if (total == 0)
+        return true;
+    int numero = ReservarNumeros(total);
+    std::optional<TProgresso> progresso;
+    if (total > kMinimoProgresso)
+        progresso.emplace(QStringLiteral("Gerando cupons..."), total);
+    // A guest without an account of his own takes the last one seen before him.
+    int conta = 0;
+    for (const THospede& h : hospedes) {
+        if (h.conta != 0)
+            conta = h.conta;
+        if (!valido(h))
+            continue;
+        GerarHospede(h, conta, pUsuario, numero, pCupons);
+        if (progresso) {
+            progresso->Posicionar(pCupons.Count());
+            if (progresso->Cancelado())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The person is read once per guest, into a model whose data every night's coupon copies;
+// the model (and the query it holds) goes as soon as the guest is done.
+void TGeradorCupons::GerarHospede(const THospede& h, int pConta, int pUsuario, int& pNumero,
+                                  TGenericList<TCupomSorteio>& pCupons) {
+    const TCupomSorteio modelo(pUsuario, h.pessoa, h.psh, h.esa, pConta, h.inicio, h.checkIn, h.apto,
+                               h.usuario, fGravacao);
+    ++fComandos;
+    for (int noite = 0; noite < h.noites; ++noite) {
+        std::unique_ptr<TCupomSorteio> cupom = Copia(modelo);
+        cupom->SetCodigo(pNumero++);
+        cupom->SetData(h.inicio.addDays(noite));
+        if (fGravador.Gravar(*cupom))
+            ++fComandos;
+        pCupons.Add(std::move(cupom));
+    }
+}
+
+std::unique_ptr<TCupomSorteio> TGeradorCupons::Copia(const TCupomSorteio& m) const {
+    auto c = std::make_unique<TCupomSorteio>(fGravacao);
+    c->SetUsuario_RG(m.Usuario_RG());
+    c->SetCidadeCod(m.CidadeCod());
+    c->SetPessoaCod(m.PessoaCod());
+    c->SetPshCod(m.PshCod());
+    c->SetEsaCod(m.EsaCod());
+    c->SetContaID(m.ContaID());
+    c->SetNome(m.Nome());
+    c->SetTelefone1(m.Telefone1());
+    c->SetTelefone2(m.Telefone2());
+    c->SetEMail(m.EMail());
+    c->SetEndereco(m.Endereco());
+    c->SetDocumento(m.Documento());
+    c->SetAptoNumero(m.AptoNumero());
+    c->SetNomeUsuarioCheckIn(m.NomeUsuarioCheckIn());
+    c->SetData_RG(m.Data_RG());
+    c->SetDataCheckIn(m.DataCheckIn());
+    return c;
+}
