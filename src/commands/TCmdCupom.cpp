@@ -80,8 +80,8 @@ void TCmdCupom::GerarCupons(int pEsaCodigo, int pUsuario, bool pAbrindoConta) {
         }
         OferecerImpressao(cupons, pAbrindoConta);
     } catch (const std::exception& e) {
-        // Before the commit nothing of this run stays, and the run ends quietly as it always
-        // has; after it the coupons are stored and only the printing went wrong.
+        // Before the commit the run is undone whole and ends without a message; after it the
+        // coupons are stored for good and only the printing went wrong, which the user must know.
         if (!gravados) {
             Desfazer(trans.get());
             return;
