@@ -27,7 +27,7 @@ bool ConflitoDeTrava(const EBancoDados& e) {
 } // namespace
 
 TGeradorCupons::TGeradorCupons(TQuery* pSelecao, TQuery* pGravacao)
-    : fSelecao(pSelecao), fGravacao(pGravacao), fGravador(pGravacao) {}
+    : fSelecao(pSelecao), fGravacao(pGravacao) {}
 
 // Two desks that generate at the same moment would each find the same stays without
 // coupons. The settings row is the program's one shared row: holding its lock until the
@@ -160,8 +160,9 @@ void TGeradorCupons::GerarHospede(const THospede& h, int pConta, int pUsuario, i
         std::unique_ptr<TCupomSorteio> cupom = Copia(modelo);
         cupom->SetCodigo(pNumero++);
         cupom->SetData(h.inicio.addDays(noite));
-        if (fGravador.Gravar(*cupom))
-            ++fComandos;
+        // Numbered already, the record writes itself with one statement.
+        cupom->Incluir();
+        ++fComandos;
         pCupons.Add(std::move(cupom));
     }
 }

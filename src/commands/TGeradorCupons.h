@@ -1,6 +1,5 @@
 #pragma once
 
-#include "commands/TGravadorCupons.h"
 #include "records/TGenericList.h"
 
 #include <QDate>
@@ -17,8 +16,8 @@ class TQuery;
 // the queries it is given and neither commits nor talks to the user: the command does.
 //
 // Per run it sends the lock, the selection and one numbering statement; per guest one
-// read of the person; per coupon one write. Nothing that belongs to the guest or to the
-// run is repeated per night.
+// read of the person; per coupon the coupon record's own write. Nothing that belongs to
+// the guest or to the run is repeated per night.
 class TGeradorCupons {
 public:
     // Runs above this many coupons show their progress.
@@ -60,6 +59,5 @@ private:
 
     TQuery* fSelecao;
     TQuery* fGravacao;
-    TGravadorCupons fGravador;
     int fComandos = 0;
 };

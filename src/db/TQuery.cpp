@@ -263,6 +263,11 @@ void TQuery::ExecSQL() {
     }
     if (meta)
         meta->release();
+    // A statement with its values written in as literals is not run again with other
+    // values; keeping thousands of them prepared (one per coupon of a run) would only
+    // hold memory on the server.
+    if (fNomesParams.isEmpty())
+        LiberarComando();
 }
 
 void TQuery::Close() {
