@@ -1,5 +1,6 @@
 #include "commands/TCmdCupom.h"
 
+#include "db/TDevolveQuery.h"
 #include "commands/TGeradorCupons.h"
 #include "commands/TLayoutCupom.h"
 #include "db/EBancoDados.h"
@@ -27,12 +28,6 @@
 namespace {
 
 const QString kNenhumCupom = QStringLiteral("Nenhum cupom gerado.");
-
-// Borrowed queries go back to the data module whatever way the call ends.
-struct TDevolveQuery {
-    void operator()(TQuery* pQry) const { Dm().FreeQuery(pQry); }
-};
-using TQueryEmprestada = std::unique_ptr<TQuery, TDevolveQuery>;
 
 struct TDevolveTransacao {
     void operator()(TTransacao* pTrans) const { Dm().FreeTransaction(pTrans); }

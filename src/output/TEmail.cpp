@@ -45,13 +45,6 @@ TParteEmail ParteTexto(const QByteArray& pTipo, const QString& pTexto, bool pHtm
 }
 } // namespace
 
-void TEmail::TDevolveQuery::operator()(TQuery* p) const {
-    if (TDm* dm = TDm::Instancia())
-        dm->FreeQuery(p);
-    else
-        delete p;
-}
-
 TEmail::TEmail(TQuery* pQry)
     : fQuery(pQry ? Dm().GetQueryClone(pQry) : Dm().GetQuery()) {}
 

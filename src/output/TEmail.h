@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/TDevolveQuery.h"
 #include "output/TClienteSMTP.h"
 #include "output/TMensagemEmail.h"
 
@@ -51,13 +52,9 @@ public:
     const TMensagemEmail& Mensagem() const { return fMensagem; }
 
 private:
-    struct TDevolveQuery {
-        void operator()(TQuery* p) const;
-    };
-
     bool EnviarMensagem(const TMensagemEmail& pMessage);
 
-    std::unique_ptr<TQuery, TDevolveQuery> fQuery;
+    TQueryEmprestada fQuery;
     TClienteSMTP SMTP;
     TMensagemEmail fMensagem;
     QString fHotel;

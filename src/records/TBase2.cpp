@@ -3,15 +3,6 @@
 #include "db/TDm.h"
 #include "db/TQuery.h"
 
-void TBase2::TLiberaQuery::operator()(TQuery* pQry) const {
-    // Queries are handed back to the data module that lent them; a record outliving the
-    // module (end of the program) can only delete its query itself.
-    if (TDm* dm = TDm::Instancia())
-        dm->FreeQuery(pQry);
-    else
-        delete pQry;
-}
-
 TBase2::TBase2(TQuery* pQry) : fRefTransacao(pQry ? pQry->Transaction() : nullptr) {}
 
 TBase2::~TBase2() = default;

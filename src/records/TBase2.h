@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/TDevolveQuery.h"
+
 #include <QString>
 #include <memory>
 
@@ -46,13 +48,9 @@ public:
     void SetAlterado(bool v) { _base_alterado = v; }
 
 private:
-    struct TLiberaQuery {
-        void operator()(TQuery* pQry) const;
-    };
-
     bool _base_excluido = false;
     bool _base_novo = true;
     bool _base_alterado = false;
-    std::unique_ptr<TQuery, TLiberaQuery> fQry;
+    TQueryEmprestada fQry;
     TTransacao* fRefTransacao = nullptr;
 };

@@ -38,13 +38,6 @@ void Desfazer(TQuery* pQry) {
 
 std::unique_ptr<TConfigSorteio> TConfigSorteio::fInstancia;
 
-void TConfigSorteio::TLiberaQuery::operator()(TQuery* pQry) const {
-    if (TDm* dm = TDm::Instancia())
-        dm->FreeQuery(pQry);
-    else
-        delete pQry;
-}
-
 TConfigSorteio::TConfigSorteio() : qry(Dm().GetQuery()) {}
 
 TConfigSorteio::~TConfigSorteio() = default;

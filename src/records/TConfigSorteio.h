@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/TDevolveQuery.h"
+
 #include <QString>
 #include <memory>
 
@@ -58,10 +60,6 @@ public:
     bool Alterado() const { return alterado; }
 
 private:
-    struct TLiberaQuery {
-        void operator()(TQuery* pQry) const;
-    };
-
     // Texts compare exactly: a change of letter case is a change.
     template <typename T> void Mudar(T& pCampo, const T& pValor) {
         if (pCampo != pValor)
@@ -73,7 +71,7 @@ private:
 
     static std::unique_ptr<TConfigSorteio> fInstancia;
 
-    std::unique_ptr<TQuery, TLiberaQuery> qry;
+    TQueryEmprestada qry;
     QString cst_instrucao;
     QString cst_slogan;
     QString cst_nomeResponsavel;

@@ -1,5 +1,6 @@
 #include "records/TManipulaImagem.h"
 
+#include "db/TDevolveQuery.h"
 #include "db/TCampo.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
@@ -7,12 +8,6 @@
 
 #include <QBuffer>
 #include <memory>
-
-namespace {
-struct TDevolveQuery {
-    void operator()(TQuery* pQry) const { Dm().FreeQuery(pQry); }
-};
-} // namespace
 
 QByteArray TManipulaImagem::PrepararImagemSalvar(const TImagem& pImagem) {
     QByteArray bytes;
@@ -43,7 +38,7 @@ void TManipulaImagem::LoadImageFromDB(const TCampo& pField, TImagem& pImagem) {
 }
 
 void TManipulaImagem::CarregarImagem(const QString& pScript, TImagem& pImagem) {
-    std::unique_ptr<TQuery, TDevolveQuery> q(Dm().GetQuery());
+    TQueryEmprestada q(Dm().GetQuery());
     q->SQL() = pScript.split(u'\n');
     q->Open();
     for (; !q->Eof(); q->Next())
