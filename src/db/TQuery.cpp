@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <memory>
 #include <ibase.h>
 
 using namespace Firebird;
@@ -51,6 +52,11 @@ QString TrocarParametros(const QString& pTexto, QStringList& pNomes) {
     }
     return saida;
 }
+
+struct TLiberaMetadados {
+    void operator()(IMessageMetadata* pMeta) const { pMeta->release(); }
+};
+using TMetadados = std::unique_ptr<IMessageMetadata, TLiberaMetadados>;
 
 template <typename T> void Por(unsigned char* pBuf, unsigned pOffset, T pValor) {
     std::memcpy(pBuf + pOffset, &pValor, sizeof pValor);
@@ -223,19 +229,11 @@ bool TQuery::ESelect() const {
 void TQuery::Open() {
     Close();
     Preparar();
-    IMessageMetadata* meta = nullptr;
-    QByteArray entrada = MontarEntrada(&meta);
+    IMessageMetadata* bruto = nullptr;
+    QByteArray entrada = MontarEntrada(&bruto);
+    const TMetadados meta(bruto);
     TStatusBD st;
-    try {
-        fCursor = fComando->openCursor(&st, fTransacao->Handle(), meta, meta ? entrada.data() : nullptr,
-                                       fSaida, 0);
-    } catch (...) {
-        if (meta)
-            meta->release();
-        throw;
-    }
-    if (meta)
-        meta->release();
+    fCursor = fComando->openCursor(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr, fSaida, 0);
     fAtiva = true;
     fAtual = 0;
     fEof = !BuscarProxima();
@@ -249,20 +247,13 @@ void TQuery::ExecSQL() {
         Close();
         return;
     }
-    IMessageMetadata* meta = nullptr;
-    QByteArray entrada = MontarEntrada(&meta);
+    IMessageMetadata* bruto = nullptr;
+    QByteArray entrada = MontarEntrada(&bruto);
+    const TMetadados meta(bruto);
     std::vector<unsigned char> saida(fTamanhoLinha);
     TStatusBD st;
-    try {
-        fComando->execute(&st, fTransacao->Handle(), meta, meta ? entrada.data() : nullptr,
-                          fColunas.isEmpty() ? nullptr : fSaida, saida.data());
-    } catch (...) {
-        if (meta)
-            meta->release();
-        throw;
-    }
-    if (meta)
-        meta->release();
+    fComando->execute(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr,
+                      fColunas.isEmpty() ? nullptr : fSaida, saida.data());
     // A statement with its values written in as literals is not run again with other
     // values; keeping thousands of them prepared (one per coupon of a run) would only
     // hold memory on the server.

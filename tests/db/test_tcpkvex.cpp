@@ -85,8 +85,13 @@ TEST(TTCPKvex, TextosDeStatus) {
     EXPECT_EQ(TTCPKvex::TextoStatus(S::ListeningState), QStringLiteral("Status não previsto"));
 }
 
-TEST(TTCPKvex, UsuarioVazioNaoPedeASenha) {
-    ServidorCredenciais lServidor(ServidorCredenciais::Modo::UsuarioVazio);
+// A server that answers the user name with an empty line, and one that never answers
+// (each attempt then ends at the read time-out): three attempts, and the password is never
+// asked.
+class TTCPKvexSemUsuario : public ::testing::TestWithParam<ServidorCredenciais::Modo> {};
+
+TEST_P(TTCPKvexSemUsuario, FalhaSemPedirASenha) {
+    ServidorCredenciais lServidor(GetParam());
     QString lUsuario = QStringLiteral("antigo");
     QString lSenha = QStringLiteral("antiga");
 
@@ -97,17 +102,8 @@ TEST(TTCPKvex, UsuarioVazioNaoPedeASenha) {
     EXPECT_EQ(lServidor.Linhas(), QByteArrayList(TTCPKvex::Tentativas, "PEGA_USUARIOBD\r\n"));
 }
 
-TEST(TTCPKvex, ServidorMudoFalhaPeloTempoDeLeitura) {
-    ServidorCredenciais lServidor(ServidorCredenciais::Modo::Mudo);
-    QString lUsuario = QStringLiteral("antigo");
-    QString lSenha = QStringLiteral("antiga");
-
-    EXPECT_FALSE(TTCPKvex::ObterUsuarioESenhaBD(Local.toString(), lServidor.Porta(), lUsuario, lSenha));
-    EXPECT_TRUE(lUsuario.isEmpty());
-    EXPECT_TRUE(lSenha.isEmpty());
-    EXPECT_EQ(lServidor.Conexoes(), TTCPKvex::Tentativas);
-    EXPECT_EQ(lServidor.Linhas(), QByteArrayList(TTCPKvex::Tentativas, "PEGA_USUARIOBD\r\n"));
-}
+INSTANTIATE_TEST_SUITE_P(UsuarioVazioOuMudo, TTCPKvexSemUsuario,
+                         ::testing::Values(ServidorCredenciais::Modo::UsuarioVazio, ServidorCredenciais::Modo::Mudo));
 
 TEST(TTCPKvex, PortaFechadaFalhaEAsPausasMantemOLacoDeEventos) {
     const int lPorta = PortaFechada();
