@@ -1,6 +1,7 @@
 #include "db/TSQL.h"
 
 #include "db/IItensMarcaveis.h"
+#include "db/TValorData.h"
 #include "util/EConversao.h"
 #include "util/TString.h"
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-// Day 0 of the date serials the hotel database and its other programs use; a date-time
-// equal to it is how they write "no date".
-const QDate kDataBase(1899, 12, 30);
-constexpr qint64 kMsPorDia = 86400000;
+const QDate kDataBase = TValorData::DataBase();
 // Firebird refuses an IN list of more values than this.
 constexpr int kMaxPorGrupo = 1500;
 const QString kNull = QStringLiteral("NULL");
@@ -49,129 +47,6 @@ QString FormatoData(QDate d) {
 
 QString FormatoHora(QTime t) {
     return Digitos(t.hour(), 2) + u':' + Digitos(t.minute(), 2) + u':' + Digitos(t.second(), 2);
-}
-
-// A Variant or Qt date value read as the program's date-time: an empty one keeps the base
-// date at midnight, which is what a BETWEEN bound without a value is written as.
-struct TValorData {
-    bool vazio = true;
-    QDate data = kDataBase;
-    QTime hora = QTime(0, 0);
-};
-
-TValorData Montar(QDate d, QTime h) {
-    if (d == kDataBase && h.msecsSinceStartOfDay() == 0)
-        return {};
-    return {false, d, h};
-}
-
-TValorData DeData(QDate d) {
-    return d.isValid() ? Montar(d, QTime(0, 0)) : TValorData{};
-}
-
-TValorData DeDataHora(const QDateTime& dt) {
-    return dt.isValid() ? Montar(dt.date(), dt.time()) : TValorData{};
-}
-
-// A time of day alone lies on the base date; midnight is a time like any other.
-TValorData DeHora(QTime t) {
-    return t.isValid() ? TValorData{false, kDataBase, t} : TValorData{};
-}
-
-// Serials: whole days from the base date, the fraction the time of day (for days before
-// the base date the fraction still counts forward from midnight).
-TValorData DeSerial(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e6)
-        throw EConversao(QStringLiteral("'%1' não é uma data válida").arg(v));
-    if (v == 0)
-        return {};
-    qint64 dias = static_cast<qint64>(std::trunc(v));
-    qint64 ms = std::llround(std::fabs(v - static_cast<double>(dias)) * kMsPorDia);
-    if (ms >= kMsPorDia) {
-        ms = 0;
-        dias += v < 0 ? -1 : 1;
-    }
-    return Montar(kDataBase.addDays(dias), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
-}
-
-TValorData DeTexto(const QString& texto) {
-    const QString s = texto.trimmed();
-    if (s.isEmpty())
-        return {};
-    for (const auto* f : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid())
-            return DeDataHora(dt);
-    }
-    for (const auto* f : {"HH:mm:ss", "HH:mm"}) {
-        const QTime t = QTime::fromString(s, QLatin1String(f));
-        if (t.isValid())
-            return DeHora(t);
-    }
-    const QDateTime iso = QDateTime::fromString(s, Qt::ISODate);
-    if (iso.isValid())
-        return DeDataHora(iso);
-    const QDate isoData = QDate::fromString(s, Qt::ISODate);
-    if (isoData.isValid())
-        return DeData(isoData);
-    throw EConversao(QStringLiteral("'%1' não é uma data válida").arg(texto));
-}
-
-TValorData DeVariant(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return DeData(v.toDate());
-    case QMetaType::QDateTime:
-        return DeDataHora(v.toDateTime());
-    case QMetaType::QTime:
-        return DeHora(v.toTime());
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return DeTexto(v.toString());
-    default:
-        break;
-    }
-    bool ok = false;
-    const double serial = v.toDouble(&ok);
-    if (!ok)
-        throw EConversao(QStringLiteral("O valor não é uma data válida"));
-    return DeSerial(serial);
-}
-
-double Serial(const TValorData& v) {
-    if (v.vazio)
-        return 0;
-    const double dias = static_cast<double>(kDataBase.daysTo(v.data));
-    const double fracao = static_cast<double>(v.hora.msecsSinceStartOfDay()) / kMsPorDia;
-    return dias < 0 ? dias - fracao : dias + fracao;
-}
-
-// Text is read in the user's locale first ("3,5"), then in the C locale ("3.5").
-double DeVariantReal(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return 0;
-    const int tipo = v.metaType().id();
-    if (tipo == QMetaType::QDate || tipo == QMetaType::QDateTime || tipo == QMetaType::QTime)
-        return Serial(DeVariant(v));
-    bool ok = false;
-    if (tipo == QMetaType::QString || tipo == QMetaType::QByteArray) {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty())
-            return 0;
-        const double d = QLocale().toDouble(s, &ok);
-        if (ok)
-            return d;
-        const double c = QLocale::c().toDouble(s, &ok);
-        if (ok)
-            return c;
-        throw EConversao(QStringLiteral("'%1' não é um valor numérico válido").arg(s));
-    }
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        throw EConversao(QStringLiteral("O valor não é numérico"));
-    return d;
 }
 
 // Rounds on the value's 15 significant digits, so that 1.005 reads as the 1.005 the user
@@ -311,7 +186,7 @@ QString TSQL::ToStr(qint64 AValue, const QStringList& AStringValues) {
 // ---- Reals and Booleans ----
 
 QString TSQL::AsFloat(const QVariant& AValue, int pCasasDecimais, bool ADefaultNull) {
-    return ToStr(DeVariantReal(AValue), pCasasDecimais, ADefaultNull);
+    return ToStr(TValorData::DeVariantReal(AValue), pCasasDecimais, ADefaultNull);
 }
 
 QString TSQL::ToStr(double AValue, int pCasasDecimais, bool ADefaultNull) {
@@ -331,7 +206,7 @@ QString TSQL::ToStr(bool AValue) {
 // ---- Dates and times ----
 
 QString TSQL::AsFormatDateTime(const QString& AFormat, const QVariant& AValue, const QString& ADefault) {
-    const TValorData v = DeVariant(AValue);
+    const TValorData v = TValorData::DeVariant(AValue);
     if (v.vazio)
         return ADefault;
     // UTC: a wall-clock time that a daylight-saving change skips must still print as given.
@@ -339,7 +214,7 @@ QString TSQL::AsFormatDateTime(const QString& AFormat, const QVariant& AValue, c
 }
 
 QString TSQL::AsDate(const QVariant& AValue, const QString& ADefault) {
-    return DataOuPadrao(DeVariant(AValue), ADefault);
+    return DataOuPadrao(TValorData::DeVariant(AValue), ADefault);
 }
 
 QString TSQL::AsDate(const QVariant& AValue, const char* ADefault) {
@@ -347,11 +222,11 @@ QString TSQL::AsDate(const QVariant& AValue, const char* ADefault) {
 }
 
 QString TSQL::ToStr(const QDate& AValue, const QString& ADefault) {
-    return DataOuPadrao(DeData(AValue), ADefault);
+    return DataOuPadrao(TValorData::DeData(AValue), ADefault);
 }
 
 QString TSQL::AsTime(const QVariant& AValue, const QString& ADefault) {
-    return HoraOuPadrao(DeVariant(AValue), ADefault);
+    return HoraOuPadrao(TValorData::DeVariant(AValue), ADefault);
 }
 
 QString TSQL::AsTime(const QVariant& AValue, const char* ADefault) {
@@ -359,11 +234,11 @@ QString TSQL::AsTime(const QVariant& AValue, const char* ADefault) {
 }
 
 QString TSQL::ToStr(const QTime& AValue, const QString& ADefault) {
-    return HoraOuPadrao(DeHora(AValue), ADefault);
+    return HoraOuPadrao(TValorData::DeHora(AValue), ADefault);
 }
 
 QString TSQL::AsDateTime(const QVariant& AValue, const QString& ADefault) {
-    return DataHoraOuPadrao(DeVariant(AValue), ADefault);
+    return DataHoraOuPadrao(TValorData::DeVariant(AValue), ADefault);
 }
 
 QString TSQL::AsDateTime(const QVariant& AValue, const char* ADefault) {
@@ -371,13 +246,13 @@ QString TSQL::AsDateTime(const QVariant& AValue, const char* ADefault) {
 }
 
 QString TSQL::ToStr(const QDateTime& AValue, const QString& ADefault) {
-    return DataHoraOuPadrao(DeDataHora(AValue), ADefault);
+    return DataHoraOuPadrao(TValorData::DeDataHora(AValue), ADefault);
 }
 
 // ---- Ranges ----
 
 QString TSQL::AsDate(const QVariant& AValue1, const QVariant& AValue2) {
-    return Entre(Aspas(FormatoData(DeVariant(AValue1).data)), Aspas(FormatoData(DeVariant(AValue2).data)));
+    return Entre(Aspas(FormatoData(TValorData::DeVariant(AValue1).data)), Aspas(FormatoData(TValorData::DeVariant(AValue2).data)));
 }
 
 QString TSQL::ToStr(const QDate& AValue1, const QDate& AValue2) {
@@ -385,7 +260,7 @@ QString TSQL::ToStr(const QDate& AValue1, const QDate& AValue2) {
 }
 
 QString TSQL::AsTime(const QVariant& AValue1, const QVariant& AValue2) {
-    return Entre(Aspas(FormatoHora(DeVariant(AValue1).hora)), Aspas(FormatoHora(DeVariant(AValue2).hora)));
+    return Entre(Aspas(FormatoHora(TValorData::DeVariant(AValue1).hora)), Aspas(FormatoHora(TValorData::DeVariant(AValue2).hora)));
 }
 
 QString TSQL::ToStr(const QTime& AValue1, const QTime& AValue2) {
@@ -393,8 +268,8 @@ QString TSQL::ToStr(const QTime& AValue1, const QTime& AValue2) {
 }
 
 QString TSQL::AsDateTime(const QVariant& AValue1, const QVariant& AValue2) {
-    const TValorData a = DeVariant(AValue1);
-    const TValorData b = DeVariant(AValue2);
+    const TValorData a = TValorData::DeVariant(AValue1);
+    const TValorData b = TValorData::DeVariant(AValue2);
     return Entre(Aspas(FormatoData(a.data) + u' ' + FormatoHora(a.hora)),
                  Aspas(FormatoData(b.data) + u' ' + FormatoHora(b.hora)));
 }
