@@ -2,6 +2,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "SupressoesLsan.h"
+
 int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCoreApplication app(argc, argv);
