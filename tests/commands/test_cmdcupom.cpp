@@ -107,16 +107,7 @@ protected:
         TRelogio::Liberar();
     }
 
-    // Committed at once, as the hotel product leaves its rows.
-    void Executar(const QString& pSql) {
-        std::unique_ptr<TTransacao> t(Dm().GetTransaction());
-        {
-            std::unique_ptr<TQuery> q(Dm().GetQuery(t.get()));
-            q->SQL() = QStringList{pSql};
-            q->ExecSQL();
-        }
-        t->Commit();
-    }
+    void Executar(const QString& pSql) { fDm->Executar(pSql); }
     void Executar(const char* pSql) { Executar(QString::fromUtf8(pSql)); }
 
     // What other computers see: the committed rows.

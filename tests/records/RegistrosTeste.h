@@ -27,17 +27,7 @@ protected:
         TRelogio::Liberar();
     }
 
-    // A statement on a transaction of its own, committed at once: the rows a test sets up
-    // exist before the record under test starts its work.
-    void Executar(const QString& pSql) {
-        std::unique_ptr<TTransacao> t(Dm().GetTransaction());
-        {
-            std::unique_ptr<TQuery> q(Dm().GetQuery(t.get()));
-            q->SQL() = QStringList{pSql};
-            q->ExecSQL();
-        }
-        t->Commit();
-    }
+    void Executar(const QString& pSql) { fDm->Executar(pSql); }
 
     // One value seen from a transaction of its own, that is, what is committed.
     QVariant Confirmado(const QString& pSql) {

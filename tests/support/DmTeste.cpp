@@ -1,6 +1,8 @@
 #include "DmTeste.h"
 
 #include "db/TCaminho.h"
+#include "db/TQuery.h"
+#include "db/TTransacao.h"
 
 #include <gtest/gtest.h>
 
@@ -19,3 +21,13 @@ DmTeste::~DmTeste() {
 }
 
 QString DmTeste::Ini() const { return fBanco.Pasta() + "/KVEX.INI"; }
+
+void DmTeste::Executar(const QString& pSql) {
+    std::unique_ptr<TTransacao> t(fDm->GetTransaction());
+    {
+        std::unique_ptr<TQuery> q(fDm->GetQuery(t.get()));
+        q->SQL() = QStringList{pSql};
+        q->ExecSQL();
+    }
+    t->Commit();
+}

@@ -15,6 +15,9 @@ public:
     TDm& Modulo() { return *fDm; }
     QString Pasta() const { return fBanco.Pasta(); }
     QString Ini() const;
+    // A statement on a transaction of its own, committed at once, as the hotel product
+    // leaves its rows: they exist before the code under test starts its work.
+    void Executar(const QString& pSql);
 
 private:
     BancoTeste fBanco;
