@@ -14,6 +14,8 @@ struct CasoRegistro {
     const char* condicao;
 };
 
+void PrintTo(const CasoRegistro& c, std::ostream* os) { *os << c.nome; }
+
 const CasoRegistro kRegistros[] = {
     {"cupom", [](int c) { return std::make_unique<TCupomSorteio>(c, nullptr); }, "SELECT * FROM cupomsorteio",
      "WHERE cps_codigo = "},

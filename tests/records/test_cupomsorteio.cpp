@@ -11,6 +11,12 @@ struct CasoFones {
     const char* fone2;
 };
 
+// Shown in the test list instead of the case's raw bytes.
+void PrintTo(const CasoFones& c, std::ostream* os) {
+    *os << "fonere='" << c.fonere << "' foneco='" << c.foneco << "' fonece='" << c.fonece << "' fax='" << c.fax
+        << "'";
+}
+
 // The second phone is the first filled of mobile, business and fax, judged before trimming.
 const CasoFones kFones[] = {
     {" 111 ", "222", "333", "444", "111", "333"},
