@@ -31,6 +31,8 @@ struct Caso {
     QString esperado;
 };
 
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
 QDateTime DH(int a, int m, int d, int h, int n, int s) {
     return QDateTime(QDate(a, m, d), QTime(h, n, s));
 }

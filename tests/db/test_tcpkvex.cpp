@@ -103,7 +103,10 @@ TEST_P(TTCPKvexSemUsuario, FalhaSemPedirASenha) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UsuarioVazioOuMudo, TTCPKvexSemUsuario,
-                         ::testing::Values(ServidorCredenciais::Modo::UsuarioVazio, ServidorCredenciais::Modo::Mudo));
+                         ::testing::Values(ServidorCredenciais::Modo::UsuarioVazio, ServidorCredenciais::Modo::Mudo),
+                         [](const auto& info) {
+                             return std::string(info.param == ServidorCredenciais::Modo::Mudo ? "Mudo" : "UsuarioVazio");
+                         });
 
 TEST(TTCPKvex, PortaFechadaFalhaEAsPausasMantemOLacoDeEventos) {
     const int lPorta = PortaFechada();

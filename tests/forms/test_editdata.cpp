@@ -83,6 +83,8 @@ struct CasoDigitado {
     QDate data;       // after an accepted date
 };
 
+void PrintTo(const CasoDigitado& c, std::ostream* os) { *os << c.nome; }
+
 class Digitado : public CampoData, public ::testing::WithParamInterface<CasoDigitado> {};
 
 TEST_P(Digitado, CheckedOnLeaving) {

@@ -31,6 +31,8 @@ struct CasoPeriodo {
     QString mensagem; // empty: no message at all
 };
 
+void PrintTo(const CasoPeriodo& c, std::ostream* os) { *os << c.nome; }
+
 class VerificarDataHora : public ::testing::TestWithParam<CasoPeriodo> {
 protected:
     void SetUp() override { TRelogio::Fixar(kAgora); }

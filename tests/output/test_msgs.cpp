@@ -24,6 +24,8 @@ struct CasoCaixa {
     QMessageBox::Icon icone;
 };
 
+void PrintTo(const CasoCaixa& c, std::ostream* os) { *os << c.nome; }
+
 class CaixaOk : public ::testing::TestWithParam<CasoCaixa> {};
 
 TEST_P(CaixaOk, MostraTituloIconeEUmBotaoOkPadrao) {
@@ -59,6 +61,10 @@ struct CasoConfirma {
     QMessageBox::StandardButton clicado;
     bool esperado;
 };
+
+void PrintTo(const CasoConfirma& c, std::ostream* os) {
+    *os << "botao padrao " << c.defButton << ", clicado " << int(c.clicado);
+}
 
 class Confirma : public ::testing::TestWithParam<CasoConfirma> {};
 
