@@ -103,10 +103,10 @@ void TFMenu::Dimensionar(int pOpcoes, int pWidth) {
     setFixedSize(pWidth, pOpcoes * (modelo.height() + kEspacoEntreBotoes) + kAlturaExtra);
 }
 
-// The dialog puts the focus on its default button as it is shown; the chosen option takes
+// The dialog moves the focus to its default button as it is shown; the chosen option takes
 // it afterwards.
 void TFMenu::setVisible(bool pVisivel) {
     QDialog::setVisible(pVisivel);
-    if (pVisivel && FFoco > 0 && FFoco < Botoes().size())
+    if (pVisivel && FFoco >= 0 && FFoco < Botoes().size())
         Botoes().at(FFoco)->setFocus();
 }
