@@ -56,6 +56,9 @@ bool TFSenha::ValidarEntrada(int pUsuCodigo, const QString& pUsuSenha) {
     }
     ui->edmSenha->clear();
     TFuncao::ForcarFoco(ui->edmSenha);
+    // Right after a message box the window may not be active again yet; then the field is
+    // remembered and gets the focus as soon as it is.
+    ui->edmSenha->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
