@@ -40,7 +40,10 @@ TEST(TFPadrao, EscClosesAModalWindowWithCancel) {
 
 TEST(TFPadrao, EscClosesWithKeyPreviewOnAsWell) {
     Formulario janela(true);
-    DirigirModal usuario([&](QWidget*) { Tecla(janela.focusWidget(), Qt::Key_Escape); });
+    DirigirModal usuario([&](QWidget* modal) {
+        QApplication::setActiveWindow(modal); // Esc as the window's shortcut, as in use
+        Tecla(janela.focusWidget(), Qt::Key_Escape);
+    });
     EXPECT_EQ(janela.exec(), QDialog::Rejected);
 }
 
