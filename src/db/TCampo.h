@@ -9,7 +9,7 @@ class TQuery;
 
 // How one output column of a statement lies in the row buffer.
 struct TColuna {
-    QString nome;       // the column's label (alias), upper case as the engine reports it
+    QString nome;       // the column's label (alias) as the engine reports it
     unsigned tipo = 0;  // SQL_* type code without the nullable bit
     int escala = 0;
     unsigned tamanho = 0;

@@ -123,7 +123,7 @@ void TQuery::LerColunas() {
     const unsigned n = fSaida->getCount(&st);
     for (unsigned i = 0; i < n; ++i) {
         TColuna c;
-        c.nome = QString::fromUtf8(fSaida->getAlias(&st, i)).trimmed().toUpper();
+        c.nome = QString::fromUtf8(fSaida->getAlias(&st, i)).trimmed();
         c.tipo = fSaida->getType(&st, i) & ~1u;
         c.escala = fSaida->getScale(&st, i);
         c.tamanho = fSaida->getLength(&st, i);
@@ -131,8 +131,10 @@ void TQuery::LerColunas() {
         c.charSet = fSaida->getCharSet(&st, i);
         c.offset = fSaida->getOffset(&st, i);
         c.nullOffset = fSaida->getNullOffset(&st, i);
-        if (!fIndice.contains(c.nome))
-            fIndice.insert(c.nome, int(i));
+        // Names are found ignoring case; a quoted alias keeps its own case for display.
+        const QString chave = c.nome.toUpper();
+        if (!fIndice.contains(chave))
+            fIndice.insert(chave, int(i));
         fColunas << c;
     }
     fTamanhoLinha = fSaida->getMessageLength(&st);

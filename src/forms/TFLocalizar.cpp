@@ -5,7 +5,7 @@
 #include "db/TDevolveQuery.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
-#include "forms/TComando.h"
+#include "commands/TComando.h"
 #include "forms/TFuncaoUtil.h"
 #include "util/EConversao.h"
 

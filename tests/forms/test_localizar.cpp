@@ -1,7 +1,7 @@
 #include "../output/DirigirModal.h"
 
 #include "DmTeste.h"
-#include "forms/TComando.h"
+#include "commands/TComando.h"
 #include "forms/TFLocalizar.h"
 #include "util/EConversao.h"
 
@@ -18,9 +18,9 @@ namespace {
 const QString kScript = QStringLiteral(
     "SELECT pre_codigo \"Códgio\", pre_descricao \"Descrição\" FROM premio ORDER BY pre_codigo");
 
-// Headers come from the query's column names, which the query layer reports in capitals.
+// Headers are the query's column names as written in its aliases.
 ::testing::AssertionResult MesmoNome(const QString& pCabecalho, const QString& pNome) {
-    if (pCabecalho.compare(pNome, Qt::CaseInsensitive) == 0)
+    if (pCabecalho == pNome)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "header " << pCabecalho.toStdString() << ", column "
                                          << pNome.toStdString();
