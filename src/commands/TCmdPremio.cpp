@@ -1,0 +1,108 @@
+#include "commands/TCmdPremio.h"
+
+#include "commands/TCmdLocalizar.h"
+#include "db/EBancoDados.h"
+#include "db/TDevolveQuery.h"
+#include "db/TDm.h"
+#include "db/TQuery.h"
+#include "db/TTransacao.h"
+#include "output/TMsgs.h"
+#include "records/TPremio.h"
+
+#include <stdexcept>
+
+namespace {
+TCmdPremio::TJanelaNovoPremio gJanelaNovoPremio;
+
+struct TDevolveTransacao {
+    void operator()(TTransacao* pTrans) const { Dm().FreeTransaction(pTrans); }
+};
+using TTransacaoPropria = std::unique_ptr<TTransacao, TDevolveTransacao>;
+
+void Desfazer(TTransacao& pTrans) {
+    try {
+        if (pTrans.InTransaction())
+            pTrans.Rollback();
+    } catch (const EBancoDados&) {
+    }
+}
+} // namespace
+
+void TCmdPremio::SetJanelaNovoPremio(TJanelaNovoPremio pJanela) { gJanelaNovoPremio = std::move(pJanela); }
+
+// A transaction of its own: the program's shared transaction may hold other windows' work,
+// which a roll back here must not undo nor a commit here make final.
+bool TCmdPremio::Gravar(const std::function<void(TPremio&)>& pPassos, const QString& pFalha) {
+    TTransacaoPropria trans(Dm().GetTransaction());
+    try {
+        TQueryEmprestada q(Dm().GetQuery(trans.get()));
+        TPremio premio(q.get());
+        pPassos(premio);
+        trans->Commit();
+        return true;
+    } catch (const std::exception&) {
+        Desfazer(*trans);
+        TMsgs::Atencao(pFalha);
+        return false;
+    }
+}
+
+bool TCmdPremio::NovoPremio(int pPreCodigo, int pUsuario, const QString& pDescricao, const TImagem& pImagem) {
+    return Gravar(
+        [&](TPremio& premio) {
+            premio.SetCodigo(pPreCodigo);
+            premio.SetDescricao(pDescricao);
+            premio.SetImagem(pImagem);
+            premio.SetUsuario_RG(pUsuario);
+            premio.Incluir();
+        },
+        QStringLiteral("Não foi possível incluir o prêmio."));
+}
+
+bool TCmdPremio::EditarPremio(int pPreCodigo, const QString& pDescricao, const TImagem& pImagem,
+                              bool pLimparImagem) {
+    return Gravar(
+        [&](TPremio& premio) {
+            premio.SetCodigo(pPreCodigo);
+            premio.Carregar();
+            // Loading a code that is gone (another desk deleted the prize) gives code 0, and
+            // writing that would register a new prize instead of refusing the change.
+            if (pPreCodigo <= 0 || premio.codigo() != pPreCodigo)
+                throw std::runtime_error("prêmio inexistente");
+            premio.SetDescricao(pDescricao);
+            premio.SetImagem(pImagem);
+            premio.Editar(pLimparImagem);
+        },
+        QStringLiteral("Não foi possível editar o prêmio."));
+}
+
+bool TCmdPremio::ExcluirPremio(TPremio& pPremio) {
+    TTransacao* trans = pPremio.Qry()->Transaction();
+    try {
+        pPremio.Excluir();
+        trans->Commit();
+        return true;
+    } catch (const std::exception&) {
+        Desfazer(*trans);
+        TMsgs::Atencao(QStringLiteral("Não foi possível excluir o prêmio."));
+        return false;
+    }
+}
+
+std::unique_ptr<TPremio> TCmdPremio::LocalizarPremio() {
+    TCmdLocalizar<TPremio> localizar(
+        QStringLiteral("SELECT pre_codigo \"Códgio\", pre_descricao \"Descrição\" FROM premio"), {50, 100}, 1, 0,
+        this);
+    return localizar.Localizar(std::make_unique<TPremio>());
+}
+
+bool TCmdPremio::Cadastrar() {
+    if (!gJanelaNovoPremio)
+        return false;
+    try {
+        gJanelaNovoPremio();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
