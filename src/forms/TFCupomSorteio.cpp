@@ -95,7 +95,7 @@ void TFCupomSorteio::PreencherGrid(TQuery& pQry) {
     pQry.First();
     for (int linha = 0; !pQry.Eof(); pQry.Next(), ++linha) {
         for (int c = 0; c < kColunas; ++c)
-            grid->setItem(linha, c, new QTableWidgetItem(pQry.Fields(c).AsString().trimmed()));
+            grid->setItem(linha, c, new QTableWidgetItem(pQry.Fields(c).AsString()));
     }
     grid->setUpdatesEnabled(true);
     grid->setCurrentCell(0, 0);
