@@ -267,3 +267,23 @@ TEST_F(ListaSorteio, IncludeAddsTheNewDrawToTheList) {
 }
 
 } // namespace
+
+namespace {
+
+// A period without one of its ends would silently list nothing: the field names the
+// problem and the dialog stays open with the filter unchanged.
+TEST_F(ListaSorteio, SelectionWithoutDateIsRefused) {
+    DirigirModal usuario([&](QWidget* j) {
+        j->findChild<TEditData*>(QStringLiteral("eddFim"))->SetData(QDate());
+        j->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        ASSERT_EQ(msgs.Pedidos().size(), 1);
+        EXPECT_EQ(msgs.Pedidos()[0].Titulo, QStringLiteral("Erro"));
+        EXPECT_EQ(QApplication::activeModalWidget(), j);
+        static_cast<QDialog*>(j)->reject();
+    });
+    Botao("btnSelecao")->click();
+    EXPECT_EQ(lista.dataFim, QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59)));
+    EXPECT_EQ(Codigos().size(), 6);
+}
+
+} // namespace
