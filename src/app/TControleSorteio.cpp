@@ -3,6 +3,7 @@
 #include "db/TDevolveQuery.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
+#include "forms/TFConfSorteio.h"
 
 namespace {
 // The prize and the coupon go with the draw, so the display needs no further lookup.
@@ -35,3 +36,9 @@ std::unique_ptr<TGenericList<TSorteio>> TControleSorteio::CarregarGanhadores() {
     qry->Close();
     return lista;
 }
+
+TControleSorteio::TControleSorteio() : fDm(std::make_unique<TDm>()) { fConectado = fDm->ConectarBancoKVEX(); }
+
+TControleSorteio::~TControleSorteio() = default;
+
+void TControleSorteio::EditarConfiguracao() { TFConfSorteio::Abrir(); }

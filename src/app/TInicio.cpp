@@ -1,9 +1,19 @@
 #include "app/TInicio.h"
 
+#include "app/TAplicacao.h"
+#include "app/TControleSorteio.h"
+#include "app/TCtrlFrontSorteio.h"
+#include "app/TFMain.h"
+#include "app/TInstanciaUnica.h"
+#include "commands/TCmdSorteio.h"
 #include "db/TConexao.h"
 #include "db/TDm.h"
+#include "forms/TFCupom.h"
+#include "forms/TJanelasPremio.h"
+#include "output/TMsgs.h"
+#include "records/TConfigSorteio.h"
 
-int TInicio::Executar(QTextStream& pSaida) {
+int TInicio::VerificarConexao(QTextStream& pSaida) {
     TDm dm;
     if (!dm.ConectarBancoKVEX()) {
         pSaida << "Não foi possível conectar ao banco de dados " << dm.GetDataBaseName()
@@ -14,4 +24,36 @@ int TInicio::Executar(QTextStream& pSaida) {
     if (TDm::UsandoBancoReserva())
         pSaida << "Atenção: o banco configurado não está disponível; usando o banco reserva.\n";
     return 0;
+}
+
+// Commands sit below the windows; the windows they open are handed to them here.
+void TInicio::InstalarJanelas() {
+    TCmdSorteio::SetJanelaCupom(&TFCupom::Abrir);
+    TJanelasPremio::Instalar();
+}
+
+int TInicio::Executar(int& argc, char** argv) {
+    TAplicacao app(argc, argv);
+    TInstanciaUnica instancia;
+    if (!instancia.Obter()) {
+        TMsgs::Stop(QStringLiteral("Sorteio KVEX já está em execução no momento."));
+        return 1;
+    }
+    TControleSorteio controle;
+    // Nothing at the desk works without the hotel's database: say so instead of opening
+    // windows that would fail one by one.
+    if (!controle.Conectado()) {
+        TMsgs::Stop(QStringLiteral("Não foi possível conectar ao banco de dados %1.").arg(Dm().GetDataBaseName()));
+        return 1;
+    }
+    TCtrlFrontSorteio front;
+    InstalarJanelas();
+    int resultado = 0;
+    {
+        TFMain principal(front);
+        principal.show();
+        resultado = app.exec();
+    }
+    TConfigSorteio::LiberarDaMemoria();
+    return resultado;
 }

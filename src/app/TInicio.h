@@ -2,10 +2,16 @@
 
 #include <QTextStream>
 
-// Start-up of the program: opens the hotel database as configured in KVEX.INI and says
-// plainly which database it is using, or that it could not connect.
+// Start-up of the program.
 class TInicio {
 public:
-    // 0 when connected; 1 otherwise.
-    static int Executar(QTextStream& pSaida);
+    // The desk program: one copy per session, the database, the controllers and the main
+    // window, then the event loop. The exit code of the loop, or 1 when it could not start.
+    static int Executar(int& argc, char** argv);
+    // Without windows (a computer without a screen, a set-up check): connects as KVEX.INI
+    // says and tells which database it uses. 0 when connected; 1 otherwise.
+    static int VerificarConexao(QTextStream& pSaida);
+
+private:
+    static void InstalarJanelas();
 };

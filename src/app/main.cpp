@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <cstring>
 
 int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Sorteio KVEX"));
-    QTextStream saida(stdout);
-    return TInicio::Executar(saida);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--verificar") == 0) {
+            QCoreApplication app(argc, argv);
+            QTextStream saida(stdout);
+            return TInicio::VerificarConexao(saida);
+        }
+    return TInicio::Executar(argc, argv);
 }

@@ -1,0 +1,230 @@
+#include "app/TFMain.h"
+
+#include "ui_TFMain.h"
+
+#include "access/TCmdUsuario.h"
+#include "app/TControleSorteio.h"
+#include "app/TCtrlFrontSorteio.h"
+#include "app/TFDisplayGanhadores.h"
+#include "commands/TCmdCupom.h"
+#include "commands/TCmdSorteio.h"
+#include "db/TDevolveQuery.h"
+#include "db/TDm.h"
+#include "db/TQuery.h"
+#include "db/TSQL.h"
+#include "db/TTransacao.h"
+#include "forms/TFCupomSorteio.h"
+#include "forms/TFListaPremio.h"
+#include "forms/TFListaSorteio.h"
+#include "forms/TFMenu.h"
+#include "output/TMsgs.h"
+#include "records/TConfigSorteio.h"
+#include "records/TCupomSorteio.h"
+#include "records/TSorteio.h"
+#include "util/TRelogio.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+constexpr int kIntervaloPadrao = 600000;
+
+// Reads with a transaction of its own, ended at once: the panels must not keep a
+// transaction open between two refreshes.
+struct TLeitura {
+    std::unique_ptr<TTransacao> trans{Dm().GetTransaction()};
+    TQueryEmprestada q{Dm().GetQuery(trans.get())};
+    ~TLeitura() {
+        q.reset();
+        if (trans->InTransaction())
+            trans->Commit();
+    }
+};
+
+QString DescricaoPremio(int pPremio) {
+    return Dm().GetCod(QStringLiteral("SELECT pre_descricao FROM premio WHERE pre_codigo = ") + QString::number(pPremio))
+        .toString();
+}
+
+int Codigo(TQuery& q, const QStringList& pSql) {
+    q.Close();
+    q.SQL() = pSql;
+    q.Open();
+    const int codigo = q.Eof() ? 0 : q.Fields(0).AsInteger();
+    q.Close();
+    return codigo;
+}
+
+QString Hoje() { return TSQL::ToStr(TRelogio::Hoje(), QStringLiteral("NULL")); }
+} // namespace
+
+TFMain::TFMain(TCtrlFrontSorteio& pFront, QWidget* pPai)
+    : QWidget(pPai), ui(std::make_unique<Ui::TFMain>()), fFront(pFront), fTimer(new QTimer(this)),
+      fTray(new QSystemTrayIcon(this)), fPopTray(new QMenu(this)) {
+    ui->setupUi(this);
+    setFixedSize(size());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    fTimer->setInterval(kIntervaloPadrao);
+    fPopTray->addAction(QStringLiteral("Sai&r"), this, &TFMain::Sair1Click);
+    fPopTray->addSeparator();
+    fPopTray->addAction(QStringLiteral("&Abrir"), this, &TFMain::Abrir1Click);
+    fTray->setContextMenu(fPopTray);
+    fTray->setIcon(windowIcon());
+    fTray->setToolTip(QStringLiteral("Sorteio KVEX"));
+    Ligar();
+}
+
+TFMain::~TFMain() = default;
+
+void TFMain::Ligar() {
+    connect(fTimer, &QTimer::timeout, this, &TFMain::Timer1Timer);
+    connect(fTray, &QSystemTrayIcon::activated, this, [this] { fPopTray->popup(QCursor::pos()); });
+    connect(ui->btnLogoof, &QPushButton::clicked, this, [this] { fFront.SolicitarSenha(this); });
+    connect(ui->btnCupons, &QPushButton::clicked, this, [] { TFCupomSorteio::Abrir(); });
+    connect(ui->btnConf, &QPushButton::clicked, this, [] { TControleSorteio::EditarConfiguracao(); });
+    connect(ui->btnCadastro, &QPushButton::clicked, this, &TFMain::btnCadastroClick);
+    connect(ui->btnGanhadores, &QPushButton::clicked, this, &TFMain::btnGanhadoresClick);
+    connect(ui->btgGerar, &QPushButton::clicked, this,
+            [] { TCmdCupom().GerarCupons(TCmdUsuario::GetInstance().GetUsuarioAtivo(), false); });
+    connect(ui->btnReimprimirCupom, &QPushButton::clicked, this, [] { TCmdCupom().ImprimirCupom(); });
+    connect(ui->btnRalizarSorteios, &QPushButton::clicked, this, &TFMain::btnRalizarSorteiosClick);
+}
+
+// Every show restarts the cycle with the interval the settings hold (in milliseconds). An
+// interval of 0 (unset) would refresh without pause and load the database for nothing.
+void TFMain::showEvent(QShowEvent* pEvento) {
+    QWidget::showEvent(pEvento);
+    primeira = true;
+    fTimer->stop();
+    const int intervalo = TConfigSorteio::GetInstance().tempoAtualiza();
+    fTimer->setInterval(intervalo > 0 ? intervalo : kIntervaloPadrao);
+    fTimer->start();
+    CarregarInfoTela();
+    // Queued, so the window is painted before the display and the login cover it; it runs
+    // whether or not the window manager activates the window.
+    QTimer::singleShot(0, this, &TFMain::FormActivate);
+}
+
+bool TFMain::event(QEvent* pEvento) {
+    const bool tratado = QWidget::event(pEvento);
+    if (pEvento->type() == QEvent::WindowActivate)
+        FormActivate();
+    return tratado;
+}
+
+// Only the first activation after a show: the winners display when this computer shows it,
+// then the login.
+void TFMain::FormActivate() {
+    if (!primeira || !isVisible())
+        return;
+    primeira = false;
+    fFront.AbrirDisplayGanhadores(this);
+    QCoreApplication::processEvents();
+    fFront.SolicitarSenha(this);
+}
+
+// The timer is back on whatever the step did: a draw server that stopped refreshing after
+// one database error would run no automatic draw until someone opened its window again.
+void TFMain::Timer1Timer() {
+    fTimer->stop();
+    struct TReligar {
+        QTimer* timer;
+        ~TReligar() { timer->start(); }
+    } religar{fTimer};
+    fFront.AtualizaDados(*this);
+}
+
+void TFMain::CarregarInfoTela() {
+    for (QLabel* l : {ui->lblPSDataNome, ui->lblPSTipoNome, ui->lblPSPremioNome, ui->lblUSDataNome,
+                      ui->lblUSTipoNome, ui->lblUSPremioNome, ui->lblUSGanhadorNome})
+        l->clear();
+    MostrarProximo();
+    MostrarUltimo();
+}
+
+void TFMain::MostrarProximo() {
+    TLeitura l;
+    const int codigo = Codigo(*l.q, {QStringLiteral("SELECT FIRST 1 sor_codigo FROM sorteio"),
+                                     QStringLiteral(" WHERE CAST(sor_data AS DATE) >= ") + Hoje(),
+                                     QStringLiteral("   AND sor_status = 0"), QStringLiteral(" ORDER BY sor_data ASC")});
+    if (codigo <= 0)
+        return;
+    TSorteio sorteio(codigo, l.q.get());
+    sorteio.Carregar();
+    ui->lblPSDataNome->setText(sorteio.Data().toString(QStringLiteral("dd/MM/yyyy")));
+    ui->lblPSTipoNome->setText(sorteio.GetTipoString());
+    ui->lblPSPremioNome->setText(DescricaoPremio(sorteio.PremioCod()));
+    // Today's draw is found by calendar day, as the button's command finds it.
+    ui->btnRalizarSorteios->setVisible(sorteio.Data().date() == TRelogio::Hoje());
+}
+
+void TFMain::MostrarUltimo() {
+    TLeitura l;
+    const int codigo =
+        Codigo(*l.q, {QStringLiteral("SELECT FIRST 1 sor_codigo FROM sorteio"),
+                      QStringLiteral(" WHERE CAST(sor_data AS DATE) <= ") + Hoje(), QStringLiteral("   AND sor_status = 1"),
+                      QStringLiteral(" ORDER BY sor_data DESC, sor_codigo DESC")});
+    if (codigo <= 0)
+        return;
+    TSorteio sorteio(codigo, l.q.get());
+    sorteio.Carregar();
+    sorteio.Cupom->SetNome(TCupomSorteio::PegarNome(sorteio.CupomCod()));
+    ui->lblUSDataNome->setText(sorteio.Data().toString(QStringLiteral("dd/MM/yyyy")));
+    ui->lblUSTipoNome->setText(sorteio.GetTipoString());
+    ui->lblUSPremioNome->setText(DescricaoPremio(sorteio.PremioCod()));
+    ui->lblUSGanhadorNome->setText(sorteio.ganhador());
+}
+
+void TFMain::btnCadastroClick() {
+    const int opcao = TFMenu::AbrirMenu(QStringLiteral("Cadastro"), {QStringLiteral("&Sorteios"), QStringLiteral("&Prêmios")},
+                                        139, 0);
+    if (opcao == 0)
+        TFListaSorteio::Abrir();
+    else if (opcao == 1)
+        TFListaPremio::Abrir();
+    CarregarInfoTela();
+}
+
+void TFMain::btnGanhadoresClick() {
+    TCmdUsuario::GetInstance().DesativaUsuario();
+    TFDisplayGanhadores::Abrir(this);
+    fFront.SolicitarSenha(this);
+}
+
+void TFMain::btnRalizarSorteiosClick() {
+    TCmdSorteio().RealizarSorteio();
+    CarregarInfoTela();
+}
+
+// On the draw server the window only hides beside the clock: its timer keeps running the
+// automatic draws. Elsewhere closing ends the program.
+void TFMain::closeEvent(QCloseEvent* pEvento) {
+    if (!TCtrlFrontSorteio::EServidor()) {
+        pEvento->accept();
+        return;
+    }
+    pEvento->ignore();
+    fTray->show();
+    hide();
+    TMsgs::Info(QStringLiteral("O sorteio será minimizado ao lado do relógio do Windows."));
+    TCmdUsuario::GetInstance().DesativaUsuario();
+}
+
+// Showing the window again repeats its first-activation steps, the login among them; a
+// second login right after would only ask twice.
+void TFMain::Abrir1Click() {
+    fTray->hide();
+    show();
+}
+
+void TFMain::Sair1Click() {
+    fFront.SolicitarSenha(this);
+    if (TCmdUsuario::GetInstance().IsSupervisor())
+        QCoreApplication::quit();
+    else
+        TMsgs::Atencao(QStringLiteral("O sistema de sorteio só pode ser encerrado pelo usuário SUPERVISOR."));
+}
