@@ -11,4 +11,6 @@ public:
     TBotaoAcao() = delete;
 
     static void Ligar(QPushButton* pBotao, QAction* pAcao);
+    // Caption and enabled state only, for a button whose clicks already reach the action.
+    static void Espelhar(QPushButton* pBotao, QAction* pAcao);
 };

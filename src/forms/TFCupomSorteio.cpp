@@ -8,14 +8,17 @@
 #include "db/TQuery.h"
 #include "db/TSQL.h"
 #include "forms/TBotaoAcao.h"
+#include "forms/TErroJanela.h"
 #include "forms/TFBuscar.h"
 #include "forms/TFSelCupomSorteio.h"
 #include "forms/TFuncaoUtil.h"
-#include "output/TMsgs.h"
 #include "util/EConversao.h"
 #include "util/TRelogio.h"
 
+#include <QHeaderView>
+#include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTableWidget>
 
 namespace {
 
@@ -29,37 +32,39 @@ constexpr int kDiasPeriodo = 30;
 
 } // namespace
 
-TFCupomSorteio::TFCupomSorteio(QWidget* pPai) : TFPadrao(pPai), ui(std::make_unique<Ui::TFCupomSorteio>()) {
+TFCupomSorteio::TFCupomSorteio(QWidget* pPai) : TFListaPremio(pPai), ui(std::make_unique<Ui::TFCupomSorteio>()) {
     ui->setupUi(this);
-    SetKeyPreview(true);
-    // The list's bottom buttons stand for this window's commands.
-    TBotaoAcao::Ligar(ui->btnVisualizar, ui->acImprimir);
-    TBotaoAcao::Ligar(ui->btnExcluir, ui->acSelecao);
-    TBotaoAcao::Ligar(ui->btnPesquisar, ui->acPesquisar);
-    connect(ui->acImprimir, &QAction::triggered, this, [this] { Executar([this] { Imprimir(); }); });
-    connect(ui->acSelecao, &QAction::triggered, this, [this] { Executar([this] { Selecao(); }); });
-    connect(ui->acPesquisar, &QAction::triggered, this, [this] { Executar([this] { Pesquisar(); }); });
-    connect(ui->Grid, &QTableWidget::currentCellChanged, this, [this] {
-        if (!carregando)
-            AtualizarBotoes();
-    });
+    setObjectName(QStringLiteral("TFCupomSorteio"));
+    btnIncluir()->hide();
+    btnEditar()->hide();
+    // The prize list's buttons, clicked, run the overridden commands below; they show this
+    // window's actions.
+    TBotaoAcao::Espelhar(btnVisualizar(), ui->acImprimir);
+    TBotaoAcao::Espelhar(btnExcluir(), ui->acSelecao);
+    connect(ui->acImprimir, &QAction::triggered, this, [this] { TErroJanela::Proteger([this] { Imprimir(); }); });
+    connect(ui->acSelecao, &QAction::triggered, this, [this] { TErroJanela::Proteger([this] { Selecao(); }); });
+    // The prize list reads itself again after a search, which a long list of coupons
+    // cannot afford at every F3: the search runs on its own here.
+    disconnect(acPesquisar(), &QAction::triggered, this, nullptr);
+    connect(acPesquisar(), &QAction::triggered, this, [this] { TErroJanela::Proteger([this] { Pesquisar(); }); });
     IniciarGrid();
     AtualizarBotoes();
 }
 
 TFCupomSorteio::~TFCupomSorteio() = default;
 
-QTableWidget* TFCupomSorteio::Grid() const { return ui->Grid; }
-
 void TFCupomSorteio::Abrir() {
     TFCupomSorteio janela;
-    try {
-        janela.CarregarCupons();
-    } catch (const std::exception& e) {
-        TMsgs::Stop(QString::fromUtf8(e.what()));
-        return;
-    }
-    janela.exec();
+    if (TErroJanela::Proteger([&janela] { janela.CarregarCupons(); }))
+        janela.exec();
+}
+
+void TFCupomSorteio::Carregar() {
+    const int linha = Grid()->currentRow();
+    const int coluna = Grid()->currentColumn();
+    CarregarCupons();
+    if (linha > 0)
+        Grid()->setCurrentCell(qMin(linha, Grid()->rowCount() - 1), qMax(0, coluna));
 }
 
 void TFCupomSorteio::CarregarCupons() {
@@ -74,14 +79,17 @@ void TFCupomSorteio::CarregarCupons() {
 
 void TFCupomSorteio::IniciarGrid() {
     setWindowTitle(QStringLiteral("Cupons"));
-    QTableWidget* grid = ui->Grid;
+    QTableWidget* grid = Grid();
     grid->setRowCount(0);
     grid->setRowCount(1);
     grid->setColumnCount(kColunas);
     grid->setHorizontalHeaderLabels({QStringLiteral("Cupom"), QStringLiteral("Hóspede"), QStringLiteral("Conta"),
                                      QStringLiteral("Data"), QStringLiteral("Vencedor")});
-    for (int c = 0; c < kColunas; ++c)
+    for (int c = 0; c < kColunas; ++c) {
+        grid->setColumnHidden(c, false);
+        grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
         grid->setColumnWidth(c, kLarguras[c]);
+    }
     TFuncaoUtil::PadronizarGrid(grid);
 }
 
@@ -89,7 +97,7 @@ void TFCupomSorteio::IniciarGrid() {
 // without repainting, so that a long history of coupons opens at once.
 void TFCupomSorteio::PreencherGrid(TQuery& pQry) {
     const QScopedValueRollback<bool> preenchendo(carregando, true);
-    QTableWidget* grid = ui->Grid;
+    QTableWidget* grid = Grid();
     grid->setUpdatesEnabled(false);
     grid->setRowCount(qMax(1, pQry.RecordCount()));
     pQry.First();
@@ -152,13 +160,21 @@ bool TFCupomSorteio::Selecao() {
 // list is not. The filter stays reachable whatever the list shows, so that a filter that
 // found nothing can be changed.
 void TFCupomSorteio::AtualizarBotoes() {
-    const QTableWidgetItem* cupom = ui->Grid->item(ui->Grid->currentRow(), kColCupom);
+    const QTableWidgetItem* cupom = Grid()->item(Grid()->currentRow(), kColCupom);
     ui->acImprimir->setEnabled(cupom && !cupom->text().isEmpty());
     ui->acSelecao->setEnabled(true);
+    // Set on the buttons too: the prize list may have disabled them behind the actions' back.
+    btnVisualizar()->setEnabled(ui->acImprimir->isEnabled());
+    btnExcluir()->setEnabled(true);
+    btnPesquisar()->setEnabled(true);
 }
 
+void TFCupomSorteio::acExcluirExecute() { ui->acSelecao->trigger(); }
+
+void TFCupomSorteio::acVisualizarExecute() { ui->acImprimir->trigger(); }
+
 void TFCupomSorteio::Imprimir() {
-    const QTableWidgetItem* celula = ui->Grid->item(ui->Grid->currentRow(), kColCupom);
+    const QTableWidgetItem* celula = Grid()->item(Grid()->currentRow(), kColCupom);
     const QString texto = celula ? celula->text() : QString();
     bool ok = false;
     const int numero = texto.toInt(&ok);
@@ -170,16 +186,8 @@ void TFCupomSorteio::Imprimir() {
 // F3 goes on to the next match of the last search; the search box opens when there is
 // none, or nothing more is found.
 void TFCupomSorteio::Pesquisar() {
-    if (!pesquisa.trimmed().isEmpty() && TFuncaoUtil::LocalizarProximo(ui->Grid))
+    if (!pesquisa.trimmed().isEmpty() && TFuncaoUtil::LocalizarProximo(Grid()))
         return;
-    pesquisa = TFBuscar::Abrir(ui->Grid);
-    ui->Grid->setFocus();
-}
-
-void TFCupomSorteio::Executar(const std::function<void()>& pComando) {
-    try {
-        pComando();
-    } catch (const std::exception& e) {
-        TMsgs::Stop(QString::fromUtf8(e.what()));
-    }
+    pesquisa = TFBuscar::Abrir(Grid());
+    Grid()->setFocus();
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "forms/TFPadrao.h"
+#include "forms/TFListaPremio.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
-class QTableWidget;
 class TQuery;
 
 namespace Ui {
@@ -16,38 +14,43 @@ class TFCupomSorteio;
 }
 
 // The stored coupons, one row each with the guest, the account, the arrival and whether the
-// coupon won a draw. The user narrows the list through the filter dialog, searches it and
-// prints the selected coupon again.
-class TFCupomSorteio : public TFPadrao {
+// coupon won a draw. Built on the prize list's grid, buttons and search: "E&xcluir" becomes
+// the filter and "&Visualizar" the reprint of the selected coupon.
+class TFCupomSorteio : public TFListaPremio {
     Q_OBJECT
 public:
     explicit TFCupomSorteio(QWidget* pPai = nullptr);
     ~TFCupomSorteio() override;
 
-    // Lists every coupon and shows the window modally. Errors are shown, never thrown.
+    // Lists every coupon and shows the window modally; a list that cannot be read is shown
+    // as an error and no window opens.
     static void Abrir();
 
-    // Fills the grid from the database with the current filter. Database errors propagate.
+    // Reads the coupons again with the current filter, keeping the current row.
+    void Carregar() override;
+    // Fills the grid from the database with the current filter, from its first row.
+    // Database errors propagate.
     void CarregarCupons();
     // Empty grid: the caption, the headers and one empty row.
     void IniciarGrid();
     // The filter dialog; true when it closed with OK (the list is then filled again).
     bool Selecao();
 
-    QTableWidget* Grid() const;
+protected:
+    void AtualizarBotoes() override;
+    // The prize commands have no place here.
+    void acIncluirExecute() override {}
+    void acEditarExecute() override {}
+    void acExcluirExecute() override;
+    void acVisualizarExecute() override;
 
 private:
     QStringList ScriptCupons() const;
     void PreencherGrid(TQuery& pQry);
-    void AtualizarBotoes();
     void Imprimir();
     void Pesquisar();
-    // Runs a command of the window; an error ends it and is shown to the user.
-    void Executar(const std::function<void()>& pComando);
 
     std::unique_ptr<Ui::TFCupomSorteio> ui;
-    bool carregando = false;
-    QString pesquisa;
 
     QDate vDataIni;
     QDate vDataFim;
