@@ -1,6 +1,7 @@
 #include "commands/TCmdCupom.h"
 
 #include "db/TDevolveQuery.h"
+#include "db/TDevolveTransacao.h"
 #include "commands/TGeradorCupons.h"
 #include "commands/TLayoutCupom.h"
 #include "db/EBancoDados.h"
@@ -29,18 +30,6 @@ namespace {
 
 const QString kNenhumCupom = QStringLiteral("Nenhum cupom gerado.");
 
-struct TDevolveTransacao {
-    void operator()(TTransacao* pTrans) const { Dm().FreeTransaction(pTrans); }
-};
-
-void Desfazer(TTransacao* pTrans) {
-    try {
-        if (pTrans->InTransaction())
-            pTrans->Rollback();
-    } catch (const EBancoDados&) {
-    }
-}
-
 } // namespace
 
 void TCmdCupom::GerarCupons(int pUsuario, bool pAbrindoConta) { GerarCupons(0, pUsuario, pAbrindoConta); }
@@ -48,7 +37,7 @@ void TCmdCupom::GerarCupons(int pUsuario, bool pAbrindoConta) { GerarCupons(0, p
 // The run has a transaction of its own: the progress window lets the event loop run, and
 // with it the main window's refresh cycle, which commits and rolls back the default one.
 void TCmdCupom::GerarCupons(int pEsaCodigo, int pUsuario, bool pAbrindoConta) {
-    std::unique_ptr<TTransacao, TDevolveTransacao> trans(Dm().GetTransaction());
+    TTransacaoPropria trans(Dm().GetTransaction());
     TQueryEmprestada selecao(Dm().GetQuery(trans.get()));
     TQueryEmprestada gravacao(Dm().GetQuery(trans.get()));
     TGenericList<TCupomSorteio> cupons;
@@ -56,14 +45,14 @@ void TCmdCupom::GerarCupons(int pEsaCodigo, int pUsuario, bool pAbrindoConta) {
     try {
         TGeradorCupons gerador(selecao.get(), gravacao.get());
         if (!gerador.Travar()) {
-            Desfazer(trans.get());
+            trans->RollbackSilencioso();
             TMsgs::Atencao(QStringLiteral("Há cupons sendo gerados em outro computador neste momento.\r\n"
                                           "Aguarde o término e tente novamente."));
             return;
         }
         const bool acompanhantes = TConfigSorteio::GetInstance().gerarCupomAcompanhante();
         if (!gerador.Gerar(pEsaCodigo, pUsuario, acompanhantes, cupons)) {
-            Desfazer(trans.get());
+            trans->RollbackSilencioso();
             TMsgs::Info(kNenhumCupom);
             return;
         }
@@ -78,7 +67,7 @@ void TCmdCupom::GerarCupons(int pEsaCodigo, int pUsuario, bool pAbrindoConta) {
         // Before the commit the run is undone whole and ends without a message; after it the
         // coupons are stored for good and only the printing went wrong, which the user must know.
         if (!gravados) {
-            Desfazer(trans.get());
+            trans->RollbackSilencioso();
             return;
         }
         TMsgs::Atencao(QStringLiteral("Os cupons foram gravados, mas não foi possível imprimi-los.\r\n") +

@@ -3,6 +3,7 @@
 #include "commands/TCmdLocalizar.h"
 #include "db/EBancoDados.h"
 #include "db/TDevolveQuery.h"
+#include "db/TDevolveTransacao.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "db/TTransacao.h"
@@ -14,18 +15,6 @@
 namespace {
 TCmdPremio::TJanelaNovoPremio gJanelaNovoPremio;
 
-struct TDevolveTransacao {
-    void operator()(TTransacao* pTrans) const { Dm().FreeTransaction(pTrans); }
-};
-using TTransacaoPropria = std::unique_ptr<TTransacao, TDevolveTransacao>;
-
-void Desfazer(TTransacao& pTrans) {
-    try {
-        if (pTrans.InTransaction())
-            pTrans.Rollback();
-    } catch (const EBancoDados&) {
-    }
-}
 } // namespace
 
 void TCmdPremio::SetJanelaNovoPremio(TJanelaNovoPremio pJanela) { gJanelaNovoPremio = std::move(pJanela); }
@@ -41,7 +30,7 @@ bool TCmdPremio::Gravar(const std::function<void(TPremio&)>& pPassos, const QStr
         trans->Commit();
         return true;
     } catch (const std::exception&) {
-        Desfazer(*trans);
+        trans->RollbackSilencioso();
         TMsgs::Atencao(pFalha);
         return false;
     }
@@ -83,7 +72,7 @@ bool TCmdPremio::ExcluirPremio(TPremio& pPremio) {
         trans->Commit();
         return true;
     } catch (const std::exception&) {
-        Desfazer(*trans);
+        trans->RollbackSilencioso();
         TMsgs::Atencao(QStringLiteral("Não foi possível excluir o prêmio."));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "commands/TAvisoGanhador.h"
 #include "db/EBancoDados.h"
 #include "db/TDevolveQuery.h"
+#include "db/TDevolveTransacao.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "db/TSQL.h"
@@ -17,19 +18,6 @@
 
 namespace {
 TCmdSorteio::TJanelaCupom gJanelaCupom;
-
-struct TDevolveTransacao {
-    void operator()(TTransacao* pTrans) const { Dm().FreeTransaction(pTrans); }
-};
-using TTransacaoPropria = std::unique_ptr<TTransacao, TDevolveTransacao>;
-
-void Desfazer(TTransacao& pTrans) {
-    try {
-        if (pTrans.InTransaction())
-            pTrans.Rollback();
-    } catch (const EBancoDados&) {
-    }
-}
 
 // The hotel's limit as a time of day; a missing or NULL setting is midnight.
 QTime LimiteDoDia(TQuery& q) {
@@ -69,7 +57,7 @@ bool TCmdSorteio::Executar(const std::function<void(TTransacao&)>& pPassos) {
             trans->Commit();
         return true;
     } catch (const std::exception&) {
-        Desfazer(*trans);
+        trans->RollbackSilencioso();
         return false;
     }
 }
@@ -112,7 +100,7 @@ bool TCmdSorteio::ExcluirSorteio(TSorteio& pSorteio) {
         t->Commit();
         return true;
     } catch (const std::exception&) {
-        Desfazer(*t);
+        t->RollbackSilencioso();
         return false;
     }
 }
@@ -136,14 +124,14 @@ void TCmdSorteio::RetirarPremio(int pSorCodigo) {
         TSorteio sorteio(pSorCodigo, q.get());
         sorteio.Carregar();
         if (!TMsgs::Confirma(QStringLiteral("Confirma a retirada do prêmio desse sorteio?"), 1, TMsgs::IconePergunta)) {
-            Desfazer(*trans);
+            trans->RollbackSilencioso();
             return;
         }
         sorteio.SetPremio_Retirado(true);
         sorteio.Editar();
         trans->Commit();
     } catch (const std::exception&) {
-        Desfazer(*trans);
+        trans->RollbackSilencioso();
     }
 }
 
@@ -205,7 +193,7 @@ void TCmdSorteio::Realizar(TTransacao& pTransacao, TSorteio& pSorteio) {
         if (config.nomeResponsavel().isEmpty() || config.emailResponsavel().isEmpty()) {
             TMsgs::Stop(QStringLiteral("Não existe responsável pelo sorteio configurado no sistema.\r"
                                        "Acesse as configurações para definir o nome e e-mail do responsável."));
-            Desfazer(pTransacao);
+            pTransacao.RollbackSilencioso();
             return;
         }
         pSorteio.SorteioAutomatico();
@@ -216,14 +204,14 @@ void TCmdSorteio::Realizar(TTransacao& pTransacao, TSorteio& pSorteio) {
     if (Confirmar(pSorteio) && gJanelaCupom && gJanelaCupom(pSorteio))
         pTransacao.Commit();
     else
-        Desfazer(pTransacao);
+        pTransacao.RollbackSilencioso();
 }
 
 void TCmdSorteio::RealizarSorteio(int pSorCodigo) {
     TTransacaoPropria trans(Dm().GetTransaction());
     try {
         if (!Reservar(*trans, pSorCodigo)) {
-            Desfazer(*trans);
+            trans->RollbackSilencioso();
             return;
         }
         TQueryEmprestada q(Dm().GetQuery(trans.get()));
@@ -231,7 +219,7 @@ void TCmdSorteio::RealizarSorteio(int pSorCodigo) {
         sorteio.Carregar();
         Realizar(*trans, sorteio);
     } catch (const std::exception&) {
-        Desfazer(*trans);
+        trans->RollbackSilencioso();
     }
 }
 

@@ -100,6 +100,14 @@ void TTransacao::Rollback() {
     fHandle = nullptr;
 }
 
+void TTransacao::RollbackSilencioso() noexcept {
+    try {
+        if (InTransaction())
+            Rollback();
+    } catch (const std::exception&) {
+    }
+}
+
 void TTransacao::CommitRetaining() {
     TStatusBD st;
     Handle()->commitRetaining(&st);

@@ -27,6 +27,9 @@ public:
     void Commit();
     void Rollback();
     void CommitRetaining();
+    // Rolls back when active and swallows the engine's complaint: for error paths that
+    // must not raise a second error over the first.
+    void RollbackSilencioso() noexcept;
     bool InTransaction() const { return fHandle != nullptr; }
     bool Active() const { return InTransaction(); }
     // Setting inactive commits, as the connection components of the hotel product do.

@@ -4,6 +4,7 @@
 
 #include "commands/TCmdSorteio.h"
 #include "db/TDevolveQuery.h"
+#include "db/TDevolveTransacao.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "db/TSQL.h"
@@ -34,10 +35,6 @@ const QString kRetirado = QStringLiteral("Retirado");
 
 QDateTime InicioDoDia(const QDate& pDia) { return QDateTime(pDia, QTime(0, 0)); }
 QDateTime FimDoDia(const QDate& pDia) { return QDateTime(pDia, QTime(23, 59, 59)); }
-
-struct TDevolveTransacao {
-    void operator()(TTransacao* pTrans) const { Dm().FreeTransaction(pTrans); }
-};
 
 } // namespace
 
@@ -205,7 +202,7 @@ void TFListaSorteio::Incluir() { TFCadSorteio::Abrir(); }
 // changing it happens in the command's, so nothing else pending is ended here.
 void TFListaSorteio::AbrirCadastro(int pFuncao) {
     const int codigo = CodigoAtual();
-    std::unique_ptr<TTransacao, TDevolveTransacao> trans(Dm().GetTransaction());
+    TTransacaoPropria trans(Dm().GetTransaction());
     TQueryEmprestada qry(Dm().GetQuery(trans.get()));
     TSorteio sorteio(qry.get());
     sorteio.SetCodigo(codigo);
