@@ -7,6 +7,7 @@
 #include "db/TTransacao.h"
 
 #include <QDate>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <ibase.h>
@@ -57,6 +58,8 @@ struct TLiberaMetadados {
     void operator()(IMessageMetadata* pMeta) const { pMeta->release(); }
 };
 using TMetadados = std::unique_ptr<IMessageMetadata, TLiberaMetadados>;
+
+std::atomic<quint64> gComandosEnviados{0};
 
 template <typename T> void Por(unsigned char* pBuf, unsigned pOffset, T pValor) {
     std::memcpy(pBuf + pOffset, &pValor, sizeof pValor);
@@ -235,6 +238,7 @@ void TQuery::Open() {
     QByteArray entrada = MontarEntrada(&bruto);
     const TMetadados meta(bruto);
     TStatusBD st;
+    ++gComandosEnviados;
     fCursor = fComando->openCursor(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr, fSaida, 0);
     fAtiva = true;
     fAtual = 0;
@@ -254,6 +258,7 @@ void TQuery::ExecSQL() {
     const TMetadados meta(bruto);
     std::vector<unsigned char> saida(fTamanhoLinha);
     TStatusBD st;
+    ++gComandosEnviados;
     fComando->execute(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr,
                       fColunas.isEmpty() ? nullptr : fSaida, saida.data());
     // A statement with its values written in as literals is not run again with other
@@ -262,6 +267,8 @@ void TQuery::ExecSQL() {
     if (fNomesParams.isEmpty())
         LiberarComando();
 }
+
+quint64 TQuery::ComandosEnviados() { return gComandosEnviados.load(); }
 
 void TQuery::Close() {
     TStatusBD::Encerrar(fCursor, &IResultSet::close<TStatusBD>);

@@ -36,6 +36,9 @@ public:
     void Close();
     void ExecSQL();
     bool Active() const { return fAtiva; }
+    // Statements sent to the engine by every query of the process so far (each Open and
+    // each ExecSQL counts once), for measuring how many statements an operation costs.
+    static quint64 ComandosEnviados();
 
     bool Eof() const { return fEof; }
     bool IsEmpty() const { return fNumLinhas == 0; }
