@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 
-// Chooses the winning row of a draw. The numbers come from the operating system's
-// cryptographic generator: a clock-seeded generator could be replayed by anyone who knows
-// when the draw ran.
+// Chooses the winning row of a draw. The numbers come from the kernel's cryptographic
+// generator: a clock-seeded generator could be replayed by anyone who knows when the draw
+// ran.
 class TSorteador {
 public:
     TSorteador() = delete;
@@ -13,6 +14,10 @@ public:
     // A row index from 0 to pQuantidade - 1, every index equally likely; 0 when there is
     // no row.
     static int Indice(int pQuantidade);
+    // The source as the draw's record names it.
+    static QString Fonte();
+    // 32 uniformly distributed bits from getrandom(2); throws when the kernel refuses.
+    static quint32 BrutoDoKernel();
 
     // Reduces raw numbers, uniform over 0 .. pAmplitude - 1, to 0 .. pQuantidade - 1 without
     // bias: raw numbers from the last incomplete block of pQuantidade are thrown away and

@@ -3,7 +3,10 @@
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "db/TSQL.h"
+#include "records/TAtaSorteio.h"
 #include "records/TSorteador.h"
+#include "records/TTabelasSorteio.h"
+#include "util/TApi.h"
 #include "util/TRelogio.h"
 
 #include <array>
@@ -174,46 +177,74 @@ QString TSorteio::ganhador() const {
     return nome.isEmpty() ? QStringLiteral("SEM GANHADOR - NÃO HAVIA CUPONS VÁLIDOS") : nome;
 }
 
-QStringList TSorteio::ScriptCuponsValidos() const {
-    QStringList sql{QStringLiteral("SELECT c.cps_codigo"),
-                    QStringLiteral("FROM cupomsorteio c"),
-                    QStringLiteral("JOIN peshosp p ON c.psh_codigo = p.psh_codigo"),
-                    QStringLiteral("AND c.esa_codigo = p.esa_codigo"),
-                    QStringLiteral("LEFT JOIN sorteio s ON c.cps_codigo = s.cps_codgan"),
-                    QStringLiteral("WHERE c.cps_data <= p.psh_dataou"),
-                    QStringLiteral("AND s.cps_codgan IS NULL")};
-    switch (sor_tipo) {
-    case tpDiario:
-        sql << QStringLiteral("AND c.cps_data = ") + TSQL::AsDate(QVariant(sor_data), "NULL");
-        break;
-    case tpMensal:
-        // The month alone would let the same month of every earlier year in.
-        sql << QStringLiteral("AND EXTRACT(MONTH FROM cps_data) = %1").arg(sor_mes)
-            << QStringLiteral("AND EXTRACT(YEAR FROM cps_data) = %1").arg(sor_ano);
-        break;
-    case tpAnual:
-        sql << QStringLiteral("AND EXTRACT(YEAR FROM cps_data) = %1").arg(sor_ano);
-        break;
-    default:
-        break;
-    }
-    return sql;
+TPeriodoSorteio TSorteio::Periodo() const {
+    return {sor_tipo, sor_data.date(), sor_mes, sor_ano};
 }
 
-int TSorteio::SorteioAutomatico() {
-    TQuery* q = Qry();
-    q->Close();
-    q->SQL() = ScriptCuponsValidos();
-    q->Open();
-    q->FetchAll();
-    q->First();
-    if (const int n = q->RecordCount(); n > 0)
-        q->MoveBy(TSorteador::Indice(n));
-    const int vencedor = q->FieldByName(QStringLiteral("cps_codigo")).AsInteger();
+QStringList TSorteio::ScriptCuponsValidos() const {
+    return TCandidatosSorteio::Script(Periodo());
+}
+
+void TSorteio::PrepararExecucao() {
+    TTabelasSorteio::Garantir(*Qry()->Database());
+    TTabelasSorteio::TravarExecucao(*Qry());
+}
+
+void TSorteio::PrepararAta(TAtaSorteio& pAta) const {
+    pAta.sor_codigo = sor_codigo;
+    pAta.ata_tipo = sor_tipo;
+    pAta.ata_automatico = sor_automatico;
+    if (sor_tipo == tpDiario)
+        pAta.ata_dia = sor_data.date();
+    pAta.ata_mes = sor_mes;
+    pAta.ata_ano = sor_ano;
+    pAta.ata_dataprevista = sor_data;
+    pAta.ata_computador = TApi::NomeComputador();
+    pAta.ata_usuario = fUsuarioExecucao.isEmpty() ? TAtaSorteio::kAutomatico : fUsuarioExecucao;
+}
+
+void TSorteio::Realizar(int pVencedor, TAtaSorteio& pAta) {
+    const QDateTime dataAntes = sor_data;
+    const int vencedorAntes = cps_codgan;
+    const int statusAntes = sor_status;
     sor_data = TRelogio::Agora();
-    cps_codgan = vencedor;
+    cps_codgan = pVencedor;
     sor_status = stRealizado;
-    Editar();
+    try {
+        Editar();
+        if (!Gravavel())
+            return;
+        Cupom->SetCodigo(pVencedor);
+        if (pVencedor > 0)
+            Cupom->Carregar();
+        else
+            Cupom->Limpar();
+        pAta.cps_codgan = pVencedor;
+        pAta.ata_ganhador = ganhador().trimmed();
+        pAta.Editar();
+    } catch (...) {
+        sor_data = dataAntes;
+        cps_codgan = vencedorAntes;
+        sor_status = statusAntes;
+        throw;
+    }
+}
+
+// The candidates are read in ascending number so that the list, and its hash in the
+// record, can be rebuilt later; the pick is an index into that list.
+int TSorteio::SorteioAutomatico() {
+    if (Gravavel())
+        PrepararExecucao();
+    const TCandidatosSorteio candidatos = TCandidatosSorteio::Ler(*Qry(), ScriptCuponsValidos());
+    const int indice = TSorteador::Indice(candidatos.Quantidade());
+    const int vencedor = candidatos.Codigo(indice);
+    TAtaSorteio ata(Qry());
+    PrepararAta(ata);
+    ata.ata_candidatos = candidatos.Quantidade();
+    ata.ata_hash = candidatos.Hash();
+    ata.ata_indice = indice;
+    ata.ata_fonte = TSorteador::Fonte();
+    Realizar(vencedor, ata);
     return vencedor;
 }
 
@@ -227,12 +258,26 @@ int TSorteio::BuscarCupomValido(int pCpsCodigo) {
     return q->FieldByName(QStringLiteral("cps_codigo")).AsInteger();
 }
 
+// Checked once before the lock, so that a coupon refused at once holds nothing, and again
+// under it: another desk may have drawn it since it was typed.
 bool TSorteio::SorteioManual(int pCpsCodigo) {
-    cps_codgan = BuscarCupomValido(pCpsCodigo);
-    sor_status = stRealizado;
-    sor_data = TRelogio::Agora();
-    Editar();
-    return Encontrado(pCpsCodigo);
+    const auto valido = [this, pCpsCodigo] {
+        const int achado = BuscarCupomValido(pCpsCodigo);
+        return achado > 0 && achado == pCpsCodigo;
+    };
+    if (!valido())
+        return false;
+    if (Gravavel()) {
+        PrepararExecucao();
+        if (!valido())
+            return false;
+    }
+    TAtaSorteio ata(Qry());
+    PrepararAta(ata);
+    ata.ata_cupomdigitado = pCpsCodigo;
+    ata.ata_cupomvalido = true;
+    Realizar(pCpsCodigo, ata);
+    return true;
 }
 
 bool TSorteio::ValidarCupom(int pCpsCodigo) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "records/TBase2.h"
+#include "records/TCandidatosSorteio.h"
 #include "records/TCupomSorteio.h"
 #include "records/TPremio.h"
 
 #include <QDateTime>
 #include <QString>
 #include <memory>
+
+class TAtaSorteio;
 
 // One draw: a prize drawn among the coupons of a day, a month or a year, by hand (the
 // operator types the coupon drawn) or automatically. The draw knows which coupons are
@@ -39,16 +42,25 @@ public:
     void SetTipoString(const QString& pTipo);
     void SetStatusString(const QString& pStatus);
 
-    // Picks a random valid coupon, marks the draw as run and writes it; 0 when no coupon
-    // was valid (the draw is then run without a winner).
+    // Picks a random valid coupon, marks the draw as run and writes it with its record; 0
+    // when no coupon was valid (the draw is then run without a winner). A written run holds
+    // the database's run lock until the caller's transaction ends, so two runs never pick
+    // from the same candidates; waits for a run elsewhere, and throws ESorteioRecusado when
+    // that takes too long.
     int SorteioAutomatico();
-    // Writes the draw as run even when the coupon is not valid (then without a winner): the
-    // caller commits or rolls back by the result.
+    // Marks the draw as run with the coupon, and writes it with its record, when the coupon
+    // is valid now (checked again under the run lock). An invalid coupon changes nothing,
+    // neither here nor in the database: the period stays the one the draw covers.
     bool SorteioManual(int pCpsCodigo);
     bool ValidarCupom(int pCpsCodigo);
     // The coupons that may still win this draw: of a stay that still exists, not dated after
-    // its departure, never named as winner of any draw, and in the draw's period.
+    // its departure, numbered above 0, never named as winner of any draw, and in the draw's
+    // period.
     QStringList ScriptCuponsValidos() const;
+    TPeriodoSorteio Periodo() const;
+
+    // Who runs the draw, as its record names them; empty for the draw server ("automático").
+    void SetUsuarioExecucao(const QString& pUsuario) { fUsuarioExecucao = pUsuario; }
 
     // Empty unless the draw ran; then the coupon's name or the no-winner text.
     QString ganhador() const;
@@ -92,6 +104,14 @@ private:
     int BuscarCupomValido(int pCpsCodigo);
     bool Encontrado(int pCpsCodigo) const;
     QStringList Valores() const;
+    bool Gravavel() const { return pre_codigo > 0; }
+    // Makes the record tables when missing and takes the run lock.
+    void PrepararExecucao();
+    // Fills a record with what the draw was before the run.
+    void PrepararAta(TAtaSorteio& pAta) const;
+    // Marks the draw as run with the winner and writes it, with its record when written;
+    // the draw in memory is left as it was when that fails.
+    void Realizar(int pVencedor, TAtaSorteio& pAta);
 
     int sor_codigo = 0;
     QDateTime sor_data;
@@ -106,4 +126,5 @@ private:
     int pre_codigo = 0;
     int cps_codgan = 0;
     std::unique_ptr<TPremio> premioI;
+    QString fUsuarioExecucao;
 };

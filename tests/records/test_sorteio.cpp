@@ -17,6 +17,7 @@ const QDateTime k5Mar2024{QDate(2024, 3, 5), QTime(0, 0)};
 //  7  stay 2, 07/01/2024
 //  8  stay 2 but occupancy 30, 03/05/2024   does not belong to that stay
 //  9  stay 2, 03/06/2024
+//  0, -5  stay 1, 03/05/2024                numbered 0 or less: never a candidate
 class Sorteio : public RegistrosTeste {
 protected:
     void SetUp() override {
@@ -28,7 +29,8 @@ protected:
                                 "3, 99, 10, '2024-03-05', 'Bia'", "4, 2, 20, '2024-03-05', 'Caio'",
                                 "5, 2, 20, '2024-03-05', 'Caio'", "6, 2, 20, '2023-03-05', 'Caio'",
                                 "7, 2, 20, '2024-07-01', 'Caio'", "8, 2, 30, '2024-03-05', 'Caio'",
-                                "9, 2, 20, '2024-03-06', 'Caio'"};
+                                "9, 2, 20, '2024-03-06', 'Caio'",   "0, 1, 10, '2024-03-05', 'Zé'",
+                                "-5, 1, 10, '2024-03-05', 'Zé'"};
         for (const char* c : cupons)
             Executar(QStringLiteral("INSERT INTO cupomsorteio (cps_codigo, psh_codigo, esa_codigo, cps_data, "
                                     "cps_nome) VALUES (%1)")
@@ -77,7 +79,7 @@ TEST_F(Sorteio, OnlyCouponsOfAnExistingStayBeforeDepartureNeverWonAndInThePeriod
         TSorteio s(0, TSorteio::tpDiario, 1, 0, c.data, true, nullptr);
         s.SetTipo(c.tipo);
         EXPECT_EQ(Validos(s), c.validos);
-        for (int cupom = 1; cupom <= 9; ++cupom)
+        for (int cupom = -5; cupom <= 9; ++cupom)
             EXPECT_EQ(s.ValidarCupom(cupom), c.validos.contains(cupom)) << "coupon " << cupom;
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM sorteio").toInt(), 2) << "checking writes nothing";
@@ -144,27 +146,29 @@ TEST_F(Sorteio, AWinnerIsNotValidForALaterDraw) {
     EXPECT_EQ(quarto.SorteioAutomatico(), 0);
 }
 
-TEST_F(Sorteio, AManualDrawIsWrittenAsRunEvenWithAnInvalidCouponInTheCallersTransaction) {
-    struct Caso {
-        int cupom;
-        bool valido;
-        int gravado;
-    };
-    for (const Caso c : {Caso{2, false, 0}, Caso{0, false, 0}, Caso{1, true, 1}}) {
-        SCOPED_TRACE(c.cupom);
-        std::unique_ptr<TTransacao> t(Dm().GetTransaction());
-        std::unique_ptr<TQuery> q(Dm().GetQuery(t.get()));
-        TSorteio s(70, TSorteio::tpMensal, 1, 0, k5Mar2024, false, q.get());
-        EXPECT_EQ(s.SorteioManual(c.cupom), c.valido);
-        EXPECT_EQ(s.CupomCod(), c.gravado);
-        EXPECT_EQ(s.Data(), kAgora);
-        EXPECT_EQ(TDm::GetCod(q.get(), "SELECT COALESCE(cps_codgan, 0) || '/' || sor_status FROM sorteio "
-                                       "WHERE sor_codigo = 70")
-                      .toString(),
-                  QString::number(c.gravado) + "/1");
-        EXPECT_EQ(Confirmado("SELECT COUNT(*) FROM sorteio WHERE sor_codigo = 70").toInt(), 0);
-        t->Rollback();
+// A refused coupon must leave the draw as it was: its period above all, or the next coupon
+// typed would be checked against the day the window is open (coupon 10 is of "today").
+TEST_F(Sorteio, AManualDrawWithAnInvalidCouponChangesNothingAndKeepsItsPeriod) {
+    Executar("INSERT INTO cupomsorteio (cps_codigo, psh_codigo, esa_codigo, cps_data) VALUES (10, 2, 20, '2024-03-15')");
+    const QDateTime marcada(QDate(2024, 3, 5), QTime(23, 59, 59));
+    std::unique_ptr<TTransacao> t(Dm().GetTransaction());
+    std::unique_ptr<TQuery> q(Dm().GetQuery(t.get()));
+    TSorteio s(70, TSorteio::tpDiario, 1, 0, marcada, false, q.get());
+    for (const int cupom : {2, 0, 10, 10}) {
+        SCOPED_TRACE(cupom);
+        EXPECT_FALSE(s.SorteioManual(cupom));
+        EXPECT_EQ(s.Data(), marcada);
+        EXPECT_EQ(s.Status(), TSorteio::stARealizar);
+        EXPECT_EQ(TDm::GetCod(q.get(), "SELECT COUNT(*) FROM sorteio WHERE sor_codigo = 70").toInt(), 0);
     }
+    EXPECT_TRUE(s.SorteioManual(1));
+    EXPECT_EQ(s.Data(), kAgora) << "a run draw's date is the moment it ran";
+    EXPECT_EQ(TDm::GetCod(q.get(), "SELECT COALESCE(cps_codgan, 0) || '/' || sor_status FROM sorteio "
+                                   "WHERE sor_codigo = 70")
+                  .toString(),
+              "1/1");
+    EXPECT_EQ(Confirmado("SELECT COUNT(*) FROM sorteio WHERE sor_codigo = 70").toInt(), 0) << "the caller commits";
+    t->Rollback();
 }
 
 TEST_F(Sorteio, ADrawWithoutAPrizeIsNeverWritten) {
