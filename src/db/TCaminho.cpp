@@ -55,5 +55,10 @@ QString TCaminho::IniKVEX() {
     const QString relativo = AcharArquivo(QDir::currentPath(), QStringLiteral("KVEX.INI"));
     if (QFileInfo::exists(relativo))
         return QDir::current().relativeFilePath(relativo);
+    // The system-wide file, as the data module finds it: writing the program's settings
+    // into a new file in the program's folder would hide every setting kept there.
+    const QString doSistema = AcharArquivo(Sistema(), QStringLiteral("KVEX.INI"));
+    if (QFileInfo::exists(doSistema))
+        return doSistema;
     return noPrograma;
 }

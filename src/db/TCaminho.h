@@ -12,7 +12,8 @@ public:
     // The system-wide folder consulted when the program's folder has no settings file.
     static QString Sistema();
     // The settings file: KVEX.INI in the program's folder, else a KVEX.INI in the current
-    // directory, else the program's folder's KVEX.INI (to be created).
+    // directory, else the system-wide one, else the program's folder's KVEX.INI (to be
+    // created).
     static QString IniKVEX();
     // The file in pPasta whose name equals pNome ignoring case, preferring the exact name;
     // pPasta + pNome when there is none.

@@ -1,5 +1,6 @@
 #include "db/TCampo.h"
 
+#include "db/TCodificacaoBD.h"
 #include "db/TFirebird.h"
 #include "db/TQuery.h"
 #include "util/EConversao.h"
@@ -49,10 +50,7 @@ bool TCampo::IsNull() const {
 bool TCampo::IsDate() const { return Coluna().tipo == SQL_TYPE_DATE; }
 
 QString TCampo::Texto(const unsigned char* pBytes, unsigned pTamanho) const {
-    const char* bytes = reinterpret_cast<const char*>(pBytes);
-    if (Coluna().charSet == 1) // OCTETS
-        return QString::fromLatin1(bytes, pTamanho);
-    return QString::fromUtf8(bytes, pTamanho);
+    return TCodificacaoBD::Decodificar(reinterpret_cast<const char*>(pBytes), pTamanho, Coluna().charSet);
 }
 
 QVariant TCampo::Ler() const {
@@ -83,7 +81,7 @@ QVariant TCampo::Ler() const {
     case SQL_BLOB: {
         const QByteArray bytes = fQuery->LerBlob(Copiar<ISC_QUAD>(p));
         if (c.subTipo == 1)
-            return QString::fromUtf8(bytes);
+            return TCodificacaoBD::Decodificar(bytes.constData(), bytes.size(), c.charSet);
         return bytes;
     }
     default: return {};

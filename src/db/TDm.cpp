@@ -61,6 +61,8 @@ bool TDm::UsandoBancoReserva() { return gUsandoReserva; }
 TDm::TDm() : fBD(std::make_unique<TConexao>()), fAplicacao(QStringLiteral("KVEX")) {
     gUsandoReserva = false;
     fBD->DefaultTransaction()->Params() = GetParamsTransaction(false);
+    // Reads through the default transaction end as soon as they are done (see TTransacao).
+    fBD->DefaultTransaction()->SetLeiturasCurtas(true);
     fTransISQL = std::make_unique<TTransacao>(fBD.get());
     fTransISQL->Params() = GetParamsTransaction(false);
     gInstancia.store(this);
@@ -109,10 +111,11 @@ void TDm::LerConfiguracao() {
 
 QStringList TDm::StringConexaoBD(const QString& pUsuario, const QString& pSenha, bool pUsarCharSet) const {
     QStringList params{QStringLiteral("user_name=") + pUsuario, QStringLiteral("password=") + pSenha};
-    // Text travels as UTF-8 and the server converts it to the WIN1252 columns: every
-    // Portuguese character round-trips, and one that WIN1252 lacks is refused, not mangled.
+    // The hotel product's character set. Older hotel databases declare their text columns
+    // CHARACTER SET NONE and hold WIN1252 bytes there, which only a WIN1252 connection reads
+    // and writes as the hotel product does; the query layer converts to and from Unicode.
     if (pUsarCharSet)
-        params << QStringLiteral("lc_ctype=UTF8");
+        params << QStringLiteral("lc_ctype=WIN1252");
     return params;
 }
 

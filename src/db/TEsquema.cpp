@@ -146,8 +146,8 @@ QStringList TEsquema::Comandos() {
     return comandos;
 }
 
-void TEsquema::CriarBanco(TConexao& pConexao) {
-    pConexao.CriarBanco(QStringLiteral("WIN1252"));
+void TEsquema::CriarBanco(TConexao& pConexao, const QString& pCharSet) {
+    pConexao.CriarBanco(pCharSet);
     TTransacao ddl(&pConexao);
     TQuery q(&pConexao, &ddl);
     for (const QString& comando : Comandos()) {

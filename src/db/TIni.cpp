@@ -1,61 +1,26 @@
 #include "db/TIni.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "db/TArquivoIni.h"
 
-#include <SimpleIni.h>
-
-namespace {
-// Files written on the hotel's Windows desks are in Windows-1252; files written here are
-// UTF-8. Whatever was read is handed to the parser as UTF-8.
-std::string Carregar(const QString& pIni) {
-    QFile f(pIni);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        texto = QStringDecoder("windows-1252").decode(bytes);
-    return texto.toStdString();
-}
-
-void Abrir(const QString& pIni, CSimpleIniA& pArquivo) {
-    pArquivo.SetSpaces(false);
-    pArquivo.SetMultiKey(false);
-    const std::string dados = Carregar(pIni);
-    pArquivo.LoadData(dados);
-}
-
-bool Gravar(const QString& pIni, const CSimpleIniA& pArquivo) {
-    std::string dados;
-    if (pArquivo.Save(dados) < 0)
-        return false;
-    QByteArray bytes = QByteArray::fromStdString(dados);
-    bytes.replace("\r\n", "\n");
-    bytes.replace("\n", "\r\n");
-    QSaveFile f(pIni);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
-}
-
-std::string Std(const QString& s) { return s.toStdString(); }
-} // namespace
+#include <QDir>
 
 QString TIni::ReadStr(const QString& pIni, const QString& pSection, const QString& pIdent,
                       const QString& pDefault, bool pWrite) {
-    CSimpleIniA arquivo;
-    Abrir(pIni, arquivo);
-    const char* valor = arquivo.GetValue(Std(pSection).c_str(), Std(pIdent).c_str(), nullptr);
-    const QString lido = valor ? QString::fromUtf8(valor) : pDefault;
-    if (pWrite) {
-        arquivo.SetValue(Std(pSection).c_str(), Std(pIdent).c_str(), Std(lido).c_str());
-        Gravar(pIni, arquivo);
-    }
+    TArquivoIni arquivo = TArquivoIni::Ler(pIni);
+    const std::optional<QString> valor = arquivo.Valor(pSection, pIdent);
+    const QString lido = valor.value_or(pDefault);
+    // Writing back a key that is there would only change how it is written (its quotes).
+    if (pWrite && !valor && arquivo.Estado() == TArquivoIni::TEstado::Lido && arquivo.Definir(pSection, pIdent, lido))
+        arquivo.Salvar(pIni);
     return lido;
+}
+
+// The number as it is written back; a key that already says so is left as it is.
+bool TIni::GravarDeVolta(const QString& pIni, const QString& pSection, const QString& pIdent, const QString& pValor) {
+    const TArquivoIni arquivo = TArquivoIni::Ler(pIni);
+    if (arquivo.Estado() != TArquivoIni::TEstado::Lido || arquivo.Valor(pSection, pIdent) == pValor)
+        return false;
+    return Write(pIni, pSection, pIdent, pValor);
 }
 
 int TIni::ReadInt(const QString& pIni, const QString& pSection, const QString& pIdent, int pDefault,
@@ -64,7 +29,7 @@ int TIni::ReadInt(const QString& pIni, const QString& pSection, const QString& p
     const int n = ReadStr(pIni, pSection, pIdent, QString::number(pDefault)).trimmed().toInt(&ok);
     const int valor = ok ? n : pDefault;
     if (pWrite)
-        Write(pIni, pSection, pIdent, valor);
+        GravarDeVolta(pIni, pSection, pIdent, QString::number(valor));
     return valor;
 }
 
@@ -72,15 +37,15 @@ bool TIni::ReadBool(const QString& pIni, const QString& pSection, const QString&
                     bool pWrite) {
     const bool valor = ReadInt(pIni, pSection, pIdent, pDefault ? 1 : 0) != 0;
     if (pWrite)
-        Write(pIni, pSection, pIdent, valor);
+        GravarDeVolta(pIni, pSection, pIdent, valor ? QStringLiteral("1") : QStringLiteral("0"));
     return valor;
 }
 
 bool TIni::Write(const QString& pIni, const QString& pSection, const QString& pIdent, const QString& pValor) {
-    CSimpleIniA arquivo;
-    Abrir(pIni, arquivo);
-    arquivo.SetValue(Std(pSection).c_str(), Std(pIdent).c_str(), Std(pValor).c_str());
-    return Gravar(pIni, arquivo);
+    TArquivoIni arquivo = TArquivoIni::Ler(pIni);
+    if (arquivo.Estado() == TArquivoIni::TEstado::Ilegivel)
+        return false;
+    return arquivo.Definir(pSection, pIdent, pValor) && arquivo.Salvar(pIni);
 }
 
 bool TIni::Write(const QString& pIni, const QString& pSection, const QString& pIdent, int pValor) {
@@ -92,15 +57,23 @@ bool TIni::Write(const QString& pIni, const QString& pSection, const QString& pI
 }
 
 bool TIni::ValueExists(const QString& pIni, const QString& pSection, const QString& pIdent) {
-    CSimpleIniA arquivo;
-    Abrir(pIni, arquivo);
-    return arquivo.GetValue(Std(pSection).c_str(), Std(pIdent).c_str(), nullptr) != nullptr;
+    return TArquivoIni::Ler(pIni).Valor(pSection, pIdent).has_value();
 }
 
 bool TIni::DeleteKey(const QString& pIni, const QString& pSection, const QString& pIdent) {
-    CSimpleIniA arquivo;
-    Abrir(pIni, arquivo);
-    if (!arquivo.Delete(Std(pSection).c_str(), Std(pIdent).c_str()))
-        return true;
-    return Gravar(pIni, arquivo);
+    TArquivoIni arquivo = TArquivoIni::Ler(pIni);
+    if (arquivo.Estado() != TArquivoIni::TEstado::Lido)
+        return arquivo.Estado() == TArquivoIni::TEstado::Ausente;
+    return !arquivo.Apagar(pSection, pIdent) || arquivo.Salvar(pIni);
+}
+
+QString TIni::Problema(const QString& pIni) {
+    const TArquivoIni arquivo = TArquivoIni::Ler(pIni);
+    const QString nome = QDir::toNativeSeparators(pIni);
+    if (arquivo.Estado() == TArquivoIni::TEstado::Ilegivel)
+        return QStringLiteral("O arquivo de configuração %1 existe, mas não pôde ser lido (%2).").arg(nome, arquivo.Erro());
+    if (arquivo.Estado() == TArquivoIni::TEstado::Lido && !arquivo.LinhasNaoEntendidas().isEmpty())
+        return QStringLiteral("O arquivo de configuração %1 tem linhas que não foram entendidas e não valem:\n%2")
+            .arg(nome, arquivo.LinhasNaoEntendidas().join(u'\n'));
+    return {};
 }

@@ -3,9 +3,14 @@
 #include <QString>
 
 // Reads and writes one key of a Windows-style settings file (sections in brackets,
-// key=value lines, CR LF line ends). Every call opens and closes the file: several
-// computers' settings files are edited by hand and by the hotel product, so nothing is
-// cached. A missing or unreadable file reads as the defaults.
+// key=value lines). Every call opens and closes the file: several computers' settings
+// files are edited by hand and by the hotel product, so nothing is cached. A missing or
+// unreadable file reads as the defaults.
+//
+// Writing changes only the key written and keeps the rest of the file as the hotel wrote
+// it (see TArquivoIni). A file is written only where it was read: a write-back after a
+// read (pWrite) never creates a file, and a file that exists but can't be read is never
+// replaced.
 class TIni {
 public:
     // With pWrite, the value read (or the default) is written back, creating the key.
@@ -18,6 +23,8 @@ public:
     static bool ReadBool(const QString& pIni, const QString& pSection, const QString& pIdent,
                          bool pDefault = false, bool pWrite = false);
 
+    // Creates the file when there is none. False when it can't be written, when it exists
+    // but can't be read, or when its encoding (Windows-1252) can't hold the value.
     static bool Write(const QString& pIni, const QString& pSection, const QString& pIdent,
                       const QString& pValor);
     static bool Write(const QString& pIni, const QString& pSection, const QString& pIdent, int pValor);
@@ -30,4 +37,14 @@ public:
 
     static bool ValueExists(const QString& pIni, const QString& pSection, const QString& pIdent);
     static bool DeleteKey(const QString& pIni, const QString& pSection, const QString& pIdent);
+
+    // What is wrong with a settings file that exists: it can't be read, or it holds lines
+    // that are neither a section, a key, a comment nor blank (the Windows calls skip them,
+    // so a setting written there is silently not in force). Empty when the file is missing
+    // or sound. Meant for the start-up to show, before the defaults are taken for settings.
+    static QString Problema(const QString& pIni);
+
+private:
+    static bool GravarDeVolta(const QString& pIni, const QString& pSection, const QString& pIdent,
+                              const QString& pValor);
 };

@@ -1,6 +1,7 @@
 #include "db/TQuery.h"
 
 #include "db/EBancoDados.h"
+#include "db/TCodificacaoBD.h"
 #include "db/TConexao.h"
 #include "db/TFirebird.h"
 #include "db/TStatusBD.h"
@@ -15,7 +16,6 @@
 using namespace Firebird;
 
 namespace {
-constexpr unsigned kCharSetUtf8 = 4;
 constexpr unsigned kCharSetOctets = 1;
 
 // Replaces each ":name" outside quotes and comments with "?" and lists the names in order.
@@ -105,13 +105,16 @@ void TQuery::Preparar() {
         throw EBancoDados(QStringLiteral("Query has no transaction"));
     QStringList nomes;
     const QString texto = TrocarParametros(fSQL.join(u'\n'), nomes);
+    const bool preparado = fComando && texto == fTextoPreparado;
+    // Encoded before the transaction starts: a text the database can't take is refused
+    // before anything happens. The length goes along, so a NUL inside a text is sent too.
+    const QByteArray sql = preparado ? QByteArray() : TCodificacaoBD::DaConexao(*fConexao).CodificarComando(texto);
     ITransaction* tra = fTransacao->Handle();
-    if (fComando && texto == fTextoPreparado)
+    if (preparado)
         return;
     LiberarComando();
     TStatusBD st;
-    const QByteArray sql = texto.toUtf8();
-    fComando = fConexao->Handle()->prepare(&st, tra, 0, sql.constData(), SQL_DIALECT_V6,
+    fComando = fConexao->Handle()->prepare(&st, tra, unsigned(sql.size()), sql.constData(), SQL_DIALECT_V6,
                                            IStatement::PREPARE_PREFETCH_METADATA);
     fTextoPreparado = texto;
     fNomesParams = nomes;
@@ -124,9 +127,10 @@ void TQuery::LerColunas() {
     fColunas.clear();
     fIndice.clear();
     const unsigned n = fSaida->getCount(&st);
+    const TCodificacaoBD codificacao = TCodificacaoBD::DaConexao(*fConexao);
     for (unsigned i = 0; i < n; ++i) {
         TColuna c;
-        c.nome = QString::fromUtf8(fSaida->getAlias(&st, i)).trimmed();
+        c.nome = codificacao.DecodificarNome(fSaida->getAlias(&st, i)).trimmed();
         c.tipo = fSaida->getType(&st, i) & ~1u;
         c.escala = fSaida->getScale(&st, i);
         c.tamanho = fSaida->getLength(&st, i);
@@ -185,10 +189,11 @@ QByteArray TQuery::MontarEntrada(IMessageMetadata** pMeta) {
             b->setLength(&st, i, sizeof(ISC_DATE));
         } else {
             const bool octetos = v.typeId() == QMetaType::QByteArray;
-            bytes = octetos ? v.toByteArray() : v.toString().toUtf8();
+            const TCodificacaoBD codificacao = TCodificacaoBD::DaConexao(*fConexao);
+            bytes = octetos ? v.toByteArray() : codificacao.Codificar(v.toString(), fNomesParams[i]);
             b->setType(&st, i, SQL_VARYING);
             b->setLength(&st, i, unsigned(qMax<qsizetype>(1, bytes.size())));
-            b->setCharSet(&st, i, octetos ? kCharSetOctets : kCharSetUtf8);
+            b->setCharSet(&st, i, octetos ? kCharSetOctets : codificacao.Id());
         }
         textos << bytes;
     }
@@ -261,6 +266,7 @@ void TQuery::ExecSQL() {
     ++gComandosEnviados;
     fComando->execute(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr,
                       fColunas.isEmpty() ? nullptr : fSaida, saida.data());
+    fTransacao->MarcarEscrita();
     // A statement with its values written in as literals is not run again with other
     // values; keeping thousands of them prepared (one per coupon of a run) would only
     // hold memory on the server.
@@ -277,6 +283,8 @@ void TQuery::Close() {
     fAtual = 0;
     fAtiva = false;
     fEof = true;
+    if (fTransacao)
+        fTransacao->QueryFechada();
 }
 
 bool TQuery::BuscarProxima() {

@@ -7,6 +7,7 @@
 #include "db/TStatusBD.h"
 
 #include <ibase.h>
+#include <utility>
 
 using namespace Firebird;
 
@@ -77,9 +78,12 @@ ITransaction* TTransacao::Handle() {
     return fHandle;
 }
 
+// Closing a query tells its transaction, which must not end itself while it is ending.
 void TTransacao::FecharQueries() {
+    const bool antes = std::exchange(fEncerrando, true);
     for (TQuery* q : fQueries)
         q->Close();
+    fEncerrando = antes;
 }
 
 void TTransacao::Commit() {
@@ -89,6 +93,7 @@ void TTransacao::Commit() {
     TStatusBD st;
     fHandle->commit(&st);
     fHandle = nullptr;
+    fEscreveu = false;
 }
 
 void TTransacao::Rollback() {
@@ -98,6 +103,7 @@ void TTransacao::Rollback() {
     TStatusBD st;
     fHandle->rollback(&st);
     fHandle = nullptr;
+    fEscreveu = false;
 }
 
 void TTransacao::RollbackSilencioso() noexcept {
@@ -111,6 +117,7 @@ void TTransacao::RollbackSilencioso() noexcept {
 void TTransacao::CommitRetaining() {
     TStatusBD st;
     Handle()->commitRetaining(&st);
+    fEscreveu = false;
 }
 
 void TTransacao::SetActive(bool pAtiva) {
@@ -125,6 +132,26 @@ void TTransacao::Desanexar() {
         return;
     FecharQueries();
     TStatusBD::Encerrar(fHandle, &ITransaction::rollback<TStatusBD>);
+    fEscreveu = false;
+}
+
+void TTransacao::QueryFechada() noexcept {
+    if (fLeiturasCurtas)
+        EncerrarLeitura();
+}
+
+void TTransacao::EncerrarLeitura() noexcept {
+    if (fEncerrando || fEscreveu || !InTransaction())
+        return;
+    for (const TQuery* q : fQueries)
+        if (q->Active())
+            return;
+    try {
+        Commit();
+    } catch (const std::exception&) {
+        // Reads leave nothing to keep: a commit refused (connection lost) is let go.
+        TStatusBD::Encerrar(fHandle, &ITransaction::rollback<TStatusBD>);
+    }
 }
 
 void TTransacao::Registrar(TQuery* pQuery) {

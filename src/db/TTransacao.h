@@ -38,8 +38,24 @@ public:
     // The engine's handle, starting the transaction when it is not active yet.
     Firebird::ITransaction* Handle();
 
+    // A transaction for reads that must not stay open: as soon as none of its queries is
+    // open any more it commits by itself, unless something was written on it, which stays
+    // for its owner to commit or roll back. The connection's default transaction works so,
+    // since a transaction left open for a long time stops the server's garbage collection
+    // in the hotel's database.
+    void SetLeiturasCurtas(bool pCurtas) { fLeiturasCurtas = pCurtas; }
+    bool LeiturasCurtas() const { return fLeiturasCurtas; }
+    // Something was written (or locked) on it since it started.
+    bool Escreveu() const { return fEscreveu; }
+    void MarcarEscrita() { fEscreveu = true; }
+    // Ends a transaction of short reads now, when nothing of it is open and nothing was
+    // written on it; otherwise leaves it as it is.
+    void EncerrarLeitura() noexcept;
+
     void Registrar(TQuery* pQuery);
     void Desregistrar(TQuery* pQuery);
+    // One of its queries was closed.
+    void QueryFechada() noexcept;
     // The connection is going away: roll back quietly and forget the handle.
     void Desanexar();
 
@@ -51,4 +67,7 @@ private:
     QStringList fParams;
     Firebird::ITransaction* fHandle = nullptr;
     QList<TQuery*> fQueries;
+    bool fLeiturasCurtas = false;
+    bool fEscreveu = false;
+    bool fEncerrando = false;
 };

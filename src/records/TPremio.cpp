@@ -1,5 +1,6 @@
 #include "records/TPremio.h"
 
+#include "db/TCodificacaoBD.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "db/TSQL.h"
@@ -55,6 +56,7 @@ void TPremio::SetaClasseDB(const TQuery& pDS) {
 }
 
 void TPremio::Editar(bool pLimparImagem) {
+    ValidarDescricao(pre_descricao);
     if (codigo() == 0)
         SetCodigo(Dm().GetCod(QStringLiteral("SELECT GEN_ID(GEN_PREMIO, 1) FROM rdb$database")).toInt());
     TQuery* q = Qry();
@@ -76,6 +78,10 @@ void TPremio::Editar(bool pLimparImagem) {
     if (!pLimparImagem)
         q->ParamByName(QStringLiteral("preImagem")) = TManipulaImagem::PrepararImagemSalvar(pre_imagem);
     q->ExecSQL();
+}
+
+void TPremio::ValidarDescricao(const QString& pDescricao) {
+    TCodificacaoBD::DaConexao(*Dm().BD()).Codificar(pDescricao, QStringLiteral("Descrição"));
 }
 
 void TPremio::Incluir() {

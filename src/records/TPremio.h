@@ -23,6 +23,9 @@ public:
     // With pLimparImagem the stored picture is removed and nothing is bound.
     void Editar(bool pLimparImagem);
     void Incluir() override;
+    // Raises ECaractereInvalido, naming the field as the prize window does, when the
+    // description holds a character the hotel database can't store.
+    static void ValidarDescricao(const QString& pDescricao);
 
     QString descricao() const { return pre_descricao; }
     void SetDescricao(const QString& v) { pre_descricao = v; }

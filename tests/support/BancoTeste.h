@@ -8,13 +8,18 @@
 // database a tenth of a second). Opened by the embedded engine.
 class BancoTeste {
 public:
-    BancoTeste();
+    // pCharSet: the character set of the text columns, "WIN1252" as the hotel product
+    // declares them or "NONE" as older hotel databases have them (holding WIN1252 bytes).
+    explicit BancoTeste(const QString& pCharSet = CharSetPadrao());
     ~BancoTeste();
     QString Arquivo() const { return fArquivo; }
     QString Pasta() const { return fDir.path(); }
 
     // The template's path, made now when missing.
-    static QString Modelo();
+    static QString Modelo(const QString& pCharSet = CharSetPadrao());
+    // KVEX_TEST_CHARSET of the environment, WIN1252 when unset: the same tests run against
+    // both kinds of hotel database.
+    static QString CharSetPadrao();
 
 private:
     QTemporaryDir fDir;

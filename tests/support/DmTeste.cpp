@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-DmTeste::DmTeste() {
+DmTeste::DmTeste(const QString& pCharSet) : fBanco(pCharSet) {
     TCaminho::FixarPrograma(fBanco.Pasta());
     TCaminho::FixarSistema(fBanco.Pasta() + "/sistema");
     fDm = std::make_unique<TDm>();

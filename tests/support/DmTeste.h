@@ -10,7 +10,7 @@
 // commands start from here.
 class DmTeste {
 public:
-    DmTeste();
+    explicit DmTeste(const QString& pCharSet = BancoTeste::CharSetPadrao());
     ~DmTeste();
     TDm& Modulo() { return *fDm; }
     QString Pasta() const { return fBanco.Pasta(); }
