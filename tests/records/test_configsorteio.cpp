@@ -31,6 +31,8 @@ protected:
 
 TEST_F(Config, LoadsTheRowSwitchesOnlyForOneNullIntervalAsZeroAndWritesTheDisplayKeyBack) {
     InserirLinha("", "NULL");
+    // Written back into the settings file that was read (none is made where there is none).
+    TIni::Write(Ini(), "BD", "NOMEBANCO", "kvex.fdb");
     TConfigSorteio& c = TConfigSorteio::GetInstance();
     EXPECT_EQ(&c, &TConfigSorteio::GetInstance());
     EXPECT_EQ(c.instrucao(), "Passe o cupom");
