@@ -9,6 +9,7 @@ PACOTES=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libcurl4-openssl-dev ca-certificates libcups2-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-wine qt6-translations-l10n
 )
 # Services and tools the test suite starts: a Firebird server, an SMTP server, CUPS.
 PACOTES_TESTE=(firebird3.0-server python3-aiosmtpd openssl cups cups-client cups-bsd)
@@ -30,9 +31,5 @@ if ((${#faltando[@]})); then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${faltando[@]}" >/dev/null
 fi
-# The Debian package may start a Firebird server of its own at install; the test suite
-# runs its own on loopback and the program uses the embedded engine by default.
-if [[ "${1:-}" == "--testes" ]] && pgrep -x firebird >/dev/null && [[ ! -f /tmp/kvex-fbserver.pid ]]; then
-  pkill -x fbguard 2>/dev/null || true
-  pkill -x firebird 2>/dev/null || true
-fi
+# The Debian server package starts the machine's Firebird service at install, on port 3050.
+# It is left alone: it may be the hotel's own server, and the test suite runs a private one.

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-// Everything here goes through the Firebird server on 127.0.0.1: refused credentials,
+// Everything here goes through the test Firebird server on loopback: refused credentials,
 // the service manager, the owner test and the credential service only exist there.
 namespace {
 const QString kRecusa = "Your user name and password are not defined";
@@ -29,10 +29,11 @@ protected:
     }
     // KVEX.INI pointing at a database on the server.
     void Configurar(const QString& pBanco, int pPortaServico = 0) {
-        fPasta.Escrever("KVEX.INI", QString("[BD]\r\nNOMSER=127.0.0.1\r\nCAMBD=%1/\r\nNOMEBANCO=%2\r\n"
+        fPasta.Escrever("KVEX.INI", QString("[BD]\r\nNOMSER=%4\r\nCAMBD=%1/\r\nNOMEBANCO=%2\r\n"
                                            "[SERV_TCP]\r\nSERV=127.0.0.1\r\nPORTA=%3\r\n")
                                         .arg(ServidorTeste::PastaBancos(), pBanco)
                                         .arg(pPortaServico)
+                                        .arg(ServidorTeste::Host())
                                         .toUtf8());
         fCaminhoBanco = ServidorTeste::PastaBancos() + "/" + pBanco;
     }
@@ -55,7 +56,7 @@ TEST_F(DmServidor, RefusedCredentialsCarryTheServersOwnMessage) {
     Configurar(ServidorTeste::CriarBanco(TCredenciais::UsuarioAplicacao()));
     Usuarios(true, false);
     TConexao c;
-    c.SetDatabaseName("127.0.0.1:" + fCaminhoBanco);
+    c.SetDatabaseName(ServidorTeste::Host() + ":" + fCaminhoBanco);
     c.Params() << "user_name=" + TCredenciais::UsuarioAplicacao() << "password=errada";
     try {
         c.Open();
@@ -66,7 +67,7 @@ TEST_F(DmServidor, RefusedCredentialsCarryTheServersOwnMessage) {
     }
     TServico servico;
     servico.SetProtocolo(TServico::TProtocolo::TCP);
-    servico.SetServerName("127.0.0.1");
+    servico.SetServerName(ServidorTeste::Host());
     servico.Params() << "user_name=" + TCredenciais::UsuarioAplicacao() << "password=" + TCredenciais::SenhaAplicacao();
     EXPECT_NO_THROW(servico.Attach());
     EXPECT_TRUE(servico.Active());
@@ -84,7 +85,7 @@ TEST_F(DmServidor, ConnectsByHostAndPathAsTheApplicationUser) {
     Usuarios(true, false);
     TDm dm;
     ASSERT_TRUE(dm.ConectarBancoKVEX());
-    EXPECT_EQ(dm.BD()->DatabaseName(), "127.0.0.1:" + fCaminhoBanco);
+    EXPECT_EQ(dm.BD()->DatabaseName(), ServidorTeste::Host() + ":" + fCaminhoBanco);
     EXPECT_EQ(dm.Usuario(), TCredenciais::UsuarioAplicacao());
     EXPECT_TRUE(dm.ProprietarioOk());
     EXPECT_TRUE(TDm::VerificarBancoConectado());

@@ -8,29 +8,38 @@
 #include "db/TTransacao.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUuid>
 
+namespace {
+QString PastaServidor() { return PastaDadosTeste() + "/fbserver"; }
+
+// One line the fixture wrote in its folder; empty while no server of this run is up.
+QString LerFixture(const QString& pNome) {
+    QFile f(PastaServidor() + "/" + pNome);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+} // namespace
+
+int ServidorTeste::Porta() { return LerFixture(QStringLiteral("porta")).toInt(); }
+
+QString ServidorTeste::Host() { return QStringLiteral("127.0.0.1/%1").arg(Porta()); }
+
 bool ServidorTeste::Disponivel() {
+    if (Porta() <= 0)
+        return false;
     QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), 3050);
+    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(Porta()));
     return s.waitForConnected(2000);
 }
 
-QString ServidorTeste::PastaBancos() { return PastaDadosTeste() + "/fbserver/bancos"; }
+QString ServidorTeste::PastaBancos() { return PastaServidor() + "/bancos"; }
 
-QString ServidorTeste::SenhaSysdba() {
-    QFile f(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("masterkey");
-    const auto m = QRegularExpression(QStringLiteral("ISC_PASSWORD=\"?([^\"\\n]*)\"?")).match(QString::fromUtf8(f.readAll()));
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("masterkey");
-}
+QString ServidorTeste::SenhaSysdba() { return LerFixture(QStringLiteral("sysdba.senha")); }
 
 void ServidorTeste::ComoSysdba(const QString& pBanco, const QString& pSql) {
     TConexao c;
-    c.SetDatabaseName("127.0.0.1:" + pBanco);
+    c.SetDatabaseName(Host() + ":" + pBanco);
     c.Params() << "user_name=SYSDBA" << "password=" + SenhaSysdba() << "lc_ctype=UTF8";
     c.Open();
     TTransacao t(&c);
@@ -62,7 +71,7 @@ QString ServidorTeste::CriarBanco(const QString& pDono) {
         c.Params() << "user_name=" + pDono << "lc_ctype=UTF8";
         TEsquema::CriarBanco(c);
     }
-    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                       QFile::ReadOther | QFile::WriteOther);
+    // The folder gives its files the server's group; no one else may write them.
+    QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return nome;
 }

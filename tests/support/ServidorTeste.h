@@ -2,12 +2,16 @@
 
 #include <QString>
 
-// The Firebird server the test run started on 127.0.0.1 (CTest fixture "fbserver").
+// The Firebird server the test run started on a free loopback port (CTest fixture
+// "fbserver"), with a security database of its own: its users are not the machine's.
 // Databases it serves live in a folder the server's own user can write.
 class ServidorTeste {
 public:
     // Fails the test (never skips) when the server doesn't answer.
     static bool Disponivel();
+    static int Porta();
+    // "127.0.0.1/<port>", the server part of a connection string (and of NOMSER).
+    static QString Host();
     static QString PastaBancos();
     static QString SenhaSysdba();
     // Runs one statement as SYSDBA on pBanco (a path the server can open); throws on error.
