@@ -10,6 +10,8 @@
 #include <QTimer>
 
 TTCPKvex::TTCPKvex(QObject* pOwner) : QObject(pOwner), fTCPClient(std::make_unique<QTcpSocket>()) {
+    // The socket takes no more than one line and its end from the network before it is read.
+    fTCPClient->setReadBufferSize(LinhaMaxima + 2);
     connect(fTCPClient.get(), &QAbstractSocket::stateChanged, this,
             [this](QAbstractSocket::SocketState pEstado) { fStatus = TextoStatus(pEstado); });
 }
@@ -74,6 +76,8 @@ void TTCPKvex::EnviarLinha(const QString& pLinha) {
 QString TTCPKvex::LerLinha() {
     const QDeadlineTimer lPrazo(TempoLeituraMs);
     while (!fTCPClient->canReadLine()) {
+        if (fTCPClient->bytesAvailable() > LinhaMaxima)
+            Recusar();
         if (fTCPClient->state() != QAbstractSocket::ConnectedState)
             throw std::runtime_error("Conexão encerrada");
         if (lPrazo.hasExpired() || !fTCPClient->waitForReadyRead(int(lPrazo.remainingTime()))) {
@@ -84,11 +88,19 @@ QString TTCPKvex::LerLinha() {
         }
     }
     QByteArray lLinha = fTCPClient->readLine();
+    if (lLinha.size() > LinhaMaxima + 2)
+        Recusar();
     if (lLinha.endsWith('\n'))
         lLinha.chop(1);
     if (lLinha.endsWith('\r'))
         lLinha.chop(1);
     return QString::fromLatin1(lLinha);
+}
+
+// A peer that sends more than a line's worth is dropped at once, unread.
+void TTCPKvex::Recusar() {
+    fTCPClient->abort();
+    throw std::runtime_error("Linha longa demais");
 }
 
 QString TTCPKvex::EnviarComando(const QString& pComando) {

@@ -13,8 +13,8 @@ class QTcpSocket;
 //
 // Every call blocks the calling thread: a connect waits up to TempoConexaoMs, each line
 // read up to TempoLeituraMs. Lines go out ending in CR LF; a line read ends at LF, with
-// an optional CR before it. A read that times out or meets a closed connection raises
-// std::runtime_error.
+// an optional CR before it. A read that times out, meets a closed connection or a line
+// longer than LinhaMaxima raises std::runtime_error.
 class TTCPKvex : public QObject {
     Q_OBJECT
 
@@ -24,6 +24,10 @@ public:
     static constexpr int TempoLeituraMs = 2000;
     static constexpr int Tentativas = 3;
     static constexpr int PausaMs = 1000;
+    // The longest line the service may send: its answers are a few hundred digits. A longer
+    // line (a service gone wrong, or not the credential service at all) fails the attempt
+    // instead of being buffered without end.
+    static constexpr qint64 LinhaMaxima = 4096;
 
     explicit TTCPKvex(QObject* pOwner = nullptr);
     ~TTCPKvex() override; // disconnects the client
@@ -60,6 +64,7 @@ public:
 private:
     void EnviarLinha(const QString& pLinha);
     QString LerLinha();
+    [[noreturn]] void Recusar();
     static void Pausar(int pMs);
 
     std::unique_ptr<QTcpSocket> fTCPClient;

@@ -143,3 +143,98 @@ TEST(TTCPKvex, HostVazioOuPortaInvalidaNaoTocaNasVariaveis) {
 }
 
 } // namespace
+
+namespace {
+// A service gone wrong: after the first command it sends one endless line (Inunda), or a
+// line of 10 KB and then what a credential service would send (LinhaLonga). Counts what
+// it managed to send; the client's socket buffers are all that should ever take it.
+class ServidorInundacao {
+public:
+    enum class Modo { Inunda, LinhaLonga };
+
+    explicit ServidorInundacao(Modo pModo) : fModo(pModo) {
+        fEscuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in lEndereco{};
+        lEndereco.sin_family = AF_INET;
+        lEndereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t lTam = sizeof(lEndereco);
+        if (::bind(fEscuta, reinterpret_cast<sockaddr*>(&lEndereco), sizeof(lEndereco)) != 0 || ::listen(fEscuta, 8) != 0 ||
+            ::getsockname(fEscuta, reinterpret_cast<sockaddr*>(&lEndereco), &lTam) != 0)
+            throw std::runtime_error("servidor de teste não abriu");
+        fPorta = ntohs(lEndereco.sin_port);
+        fThread = std::thread([this] { Rodar(); });
+    }
+    ~ServidorInundacao() {
+        fParar = true;
+        fThread.join();
+        ::close(fEscuta);
+    }
+    int Porta() const { return fPorta; }
+    int Conexoes() const { return fConexoes; }
+    qint64 Enviados() const { return fEnviados; }
+
+private:
+    bool Pronto(int pFd, short pEvento) {
+        pollfd lPoll{pFd, pEvento, 0};
+        while (!fParar)
+            if (::poll(&lPoll, 1, 20) > 0)
+                return (lPoll.revents & (POLLERR | POLLHUP)) == 0 || pEvento == POLLIN;
+        return false;
+    }
+    void Atender(int pFd) {
+        char lComando[256];
+        if (!Pronto(pFd, POLLIN) || ::recv(pFd, lComando, sizeof lComando, 0) <= 0)
+            return;
+        const QByteArray lBloco(64 * 1024, 'A');
+        if (fModo == Modo::LinhaLonga) {
+            const QByteArray lResposta = "OK\r\n" + QByteArray(10 * 1024, '7') + "\r\n" + "12345\r\nOK\r\n";
+            fEnviados += ::send(pFd, lResposta.constData(), size_t(lResposta.size()), MSG_NOSIGNAL);
+            Pronto(pFd, POLLIN);
+            return;
+        }
+        while (Pronto(pFd, POLLOUT)) {
+            const ssize_t lEnviados = ::send(pFd, lBloco.constData(), size_t(lBloco.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (lEnviados < 0 && errno != EAGAIN)
+                return;
+            fEnviados += qMax<ssize_t>(0, lEnviados);
+        }
+    }
+    void Rodar() {
+        while (Pronto(fEscuta, POLLIN)) {
+            const int lConexao = ::accept(fEscuta, nullptr, nullptr);
+            if (lConexao < 0)
+                continue;
+            ++fConexoes;
+            Atender(lConexao);
+            ::close(lConexao);
+        }
+    }
+
+    Modo fModo;
+    int fEscuta = -1;
+    int fPorta = 0;
+    std::atomic<bool> fParar{false};
+    std::atomic<int> fConexoes{0};
+    std::atomic<qint64> fEnviados{0};
+    std::thread fThread;
+};
+
+class TTCPKvexInundacao : public ::testing::TestWithParam<ServidorInundacao::Modo> {};
+} // namespace
+
+// What the client takes of a line is capped: more is a failed attempt, never a buffer that
+// grows while the service keeps sending.
+TEST_P(TTCPKvexInundacao, UmaLinhaLongaDemaisEhUmaTentativaFalha) {
+    ServidorInundacao lServidor(GetParam());
+    QString lUsuario, lSenha;
+    EXPECT_FALSE(TTCPKvex::ObterUsuarioESenhaBD(Local.toString(), lServidor.Porta(), lUsuario, lSenha));
+    EXPECT_TRUE(lSenha.isEmpty());
+    EXPECT_EQ(lServidor.Conexoes(), TTCPKvex::Tentativas);
+    EXPECT_LT(lServidor.Enviados(), qint64(TTCPKvex::Tentativas) * 32 * 1024 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(InundaOuLinhaLonga, TTCPKvexInundacao,
+                         ::testing::Values(ServidorInundacao::Modo::Inunda, ServidorInundacao::Modo::LinhaLonga),
+                         [](const auto& info) {
+                             return std::string(info.param == ServidorInundacao::Modo::Inunda ? "Inunda" : "LinhaLonga");
+                         });
