@@ -1,6 +1,7 @@
 #include "db/TConexao.h"
 
 #include "db/EBancoDados.h"
+#include "db/TChamadaBD.h"
 #include "db/TFirebird.h"
 #include "db/TQuery.h"
 #include "db/TStatusBD.h"
@@ -36,6 +37,10 @@ QByteArray TConexao::MontarDpb(bool pCriar, const QString& pCharSet) const {
     texto(isc_dpb_user_name, Param(QStringLiteral("user_name")));
     texto(isc_dpb_password, Param(QStringLiteral("password")));
     texto(isc_dpb_lc_ctype, Param(QStringLiteral("lc_ctype")));
+    // Bounds the wait for a server that takes the TCP connection but never answers (frozen,
+    // or behind a cut network); the client's default is three minutes.
+    if (fTempoConexao > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, fTempoConexao);
     if (pCriar) {
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
@@ -56,6 +61,7 @@ void TConexao::Open() {
     const QByteArray dpb = MontarDpb(false, {});
     fAnexo = TFirebird::Provider()->attachDatabase(&st, fNome.toUtf8().constData(), dpb.size(),
                                                    reinterpret_cast<const unsigned char*>(dpb.constData()));
+    fPerdida = false;
 }
 
 void TConexao::CriarBanco(const QString& pCharSet) {
@@ -66,18 +72,23 @@ void TConexao::CriarBanco(const QString& pCharSet) {
                                                    reinterpret_cast<const unsigned char*>(dpb.constData()));
 }
 
+// Bounded like any call: closing on a frozen server must not hang the program's exit.
 void TConexao::Close() {
     if (!fAnexo)
         return;
-    for (TTransacao* t : fTransacoes)
-        t->Desanexar();
-    TStatusBD::Encerrar(fAnexo, &IAttachment::detach<TStatusBD>);
+    {
+        TChamadaBD chamada(this);
+        for (TTransacao* t : fTransacoes)
+            t->Desanexar();
+        TStatusBD::Encerrar(fAnexo, &IAttachment::detach<TStatusBD>);
+    }
 }
 
 bool TConexao::TestConnected() {
-    if (!fAnexo)
+    if (!fAnexo || fPerdida)
         return false;
     try {
+        TChamadaBD chamada(this);
         TStatusBD st;
         fAnexo->ping(&st);
         return true;
@@ -86,7 +97,20 @@ bool TConexao::TestConnected() {
     }
 }
 
+bool TConexao::ConexaoPerdida(const EBancoDados& pErro) {
+    static const long kPerdida[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                                    isc_lost_db_connection, isc_att_shutdown, isc_shutdown};
+    for (long codigo : kPerdida)
+        if (pErro.Contem(codigo))
+            return true;
+    return false;
+}
+
+// A lost connection is not touched again: its statements and transactions are only let go
+// when it is opened anew, between two steps of the program, never under a running call.
 IAttachment* TConexao::Handle() {
+    if (fPerdida)
+        throw EBancoDados(QStringLiteral("Connection lost to database"), isc_lost_db_connection, QStringLiteral("08003"));
     if (!fAnexo)
         throw EBancoDados(QStringLiteral("Database not connected"));
     return fAnexo;

@@ -7,11 +7,14 @@
 #include "db/TCredenciais.h"
 #include "db/TIni.h"
 #include "db/TQuery.h"
+#include "db/TReconexao.h"
 #include "db/TTCPKvex.h"
 #include "db/TTransacao.h"
 
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
+#include <ibase.h>
 
 namespace {
 std::atomic<TDm*> gInstancia{nullptr};
@@ -32,6 +35,16 @@ QString Literal(const QString& pTexto) {
     QString t = pTexto;
     return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
+
+// The server itself could not be reached: asking it again for anything is pointless now.
+bool ServidorFora(const EBancoDados& pErro) {
+    const TCausaBD::TCausa causa = TCausaBD::Classificar(pErro);
+    return causa == TCausaBD::TCausa::ServidorNaoResponde || causa == TCausaBD::TCausa::TempoEsgotado ||
+           causa == TCausaBD::TCausa::ConexaoPerdida;
+}
+
+// The server, not the credentials, said no: other credentials would meet the same answer.
+bool ServidorRecusou(TErroBanco pErro) { return pErro == TErroBanco::ebService || pErro == TErroBanco::ebRejected; }
 
 bool Reabrir(TConexao* pConn) {
     try {
@@ -104,6 +117,7 @@ void TDm::LerConfiguracao() {
     fUsuario = TCredenciais::UsuarioAplicacao().toUpper();
     fSenha = TCredenciais::SenhaAplicacao();
     fNomeBanco = TIni::ReadStr(ini, "BD", "NOMEBANCO", QStringLiteral("kvex.fdb"));
+    fNomeConfigurado = fNomeBanco;
     fDebug = TIni::ReadBool(ini, "BD", "DEBUG", false);
     fHostServTCP = TIni::ReadStr(ini, "SERV_TCP", "SERV");
     fPortaServTCP = TIni::ReadInt(ini, "SERV_TCP", "PORTA", 6022);
@@ -138,6 +152,8 @@ TQuery* TDm::GetQuery() { return GetQuery(fBD.get(), false); }
 TQuery* TDm::GetQuery(bool pReconect) { return GetQuery(fBD.get(), pReconect); }
 
 TQuery* TDm::GetQuery(TConexao* pConn, bool pReconect) {
+    if (pConn == fBD.get())
+        TReconexao::VerificarDiscreto();
     std::lock_guard lock(fCritical);
     auto* q = new TQuery(pConn, pConn->DefaultTransaction());
     if (pReconect)
@@ -146,6 +162,8 @@ TQuery* TDm::GetQuery(TConexao* pConn, bool pReconect) {
 }
 
 TQuery* TDm::GetQuery(TTransacao* pTransaction) {
+    if (pTransaction->DefaultDatabase() == fBD.get())
+        TReconexao::VerificarDiscreto();
     std::lock_guard lock(fCritical);
     return new TQuery(pTransaction->DefaultDatabase(), pTransaction);
 }
@@ -205,6 +223,8 @@ QVariant TDm::GetCod(TQuery* pQry, const QString& pScript) {
 TTransacao* TDm::GetTransaction() { return GetTransaction(fBD.get()); }
 
 TTransacao* TDm::GetTransaction(TConexao* pConn) {
+    if (pConn == fBD.get())
+        TReconexao::VerificarDiscreto();
     std::lock_guard lock(fCritical);
     auto* t = new TTransacao(pConn);
     t->Params() = Trans1()->Params();
@@ -316,15 +336,29 @@ bool TDm::ConectarBancoKVEX() {
 }
 
 bool TDm::ConectarBanco() {
+    fErroConexao.reset();
     if (gUsandoReserva) {
         gUsandoReserva = ArquivoDisponivel(kBancoReserva) && ConectarBanco(kBancoReserva);
         return gUsandoReserva;
     }
-    if (ArquivoDisponivel(fNomeBanco) && ConectarBanco(fNomeBanco, true)) {
+    if (!ArquivoDisponivel(fNomeBanco)) {
+        // Said as the server would say it, so the desk hears the same words either way.
+        fErroConexao = EBancoDados(QStringLiteral("No such file or directory: ") + fCaminho + fNomeBanco, isc_io_error);
+        fErroConexao->SetErroSistema(ENOENT);
+    } else if (ConectarBanco(fNomeBanco, true)) {
         gUsandoReserva = false;
+        fErroConexao.reset();
         return true;
     }
-    gUsandoReserva = ArquivoDisponivel(kBancoReserva) && ConectarBanco(kBancoReserva);
+    // The desk is told why its own database failed, not why the fallback did; and a server
+    // that does not answer would only keep the desk waiting again for the fallback.
+    const std::optional<EBancoDados> erro = fErroConexao;
+    const bool servidorFora = erro && ServidorFora(*erro);
+    gUsandoReserva = !servidorFora && ArquivoDisponivel(kBancoReserva) && ConectarBanco(kBancoReserva);
+    if (!gUsandoReserva) {
+        fNomeBanco = fNomeConfigurado;
+        fErroConexao = erro;
+    }
     return gUsandoReserva;
 }
 
@@ -358,9 +392,38 @@ bool TDm::ConectarBanco(const QString& pNomeBanco, bool pPegarUsuSenhaPorTCP, bo
             return ConectarBanco(pNomeBanco, pPegarUsuSenhaPorTCP, true);
         fProprietarioOk = false;
         return true;
+    } catch (const EBancoDados& e) {
+        Registrar(e);
+        return false;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TDm::Registrar(const EBancoDados& pErro) {
+    fErroConexao = pErro;
+    return ServidorFora(pErro);
+}
+
+TCausaBD::TBanco TDm::BancoConfigurado() const { return {fServidor.trimmed(), fCaminho + fNomeConfigurado}; }
+
+QString TDm::DescricaoBanco() const {
+    const QString servidor = fServidor.trimmed();
+    QString texto = fCaminho + fNomeBanco +
+                    (servidor.isEmpty() ? QStringLiteral(" neste computador") : QStringLiteral(" no servidor ") + servidor);
+    if (gUsandoReserva)
+        texto += QStringLiteral(" (banco reserva: %1 não disponível)").arg(fNomeConfigurado);
+    return texto;
+}
+
+QString TDm::MotivoFalha() const {
+    return fErroConexao ? TCausaBD::Mensagem(*fErroConexao, BancoConfigurado()) : QString();
+}
+
+void TDm::SetTempoConexao(int pSegundos) {
+    fBD->SetTempoConexao(pSegundos);
+    for (TServico* s : {&fIbConfig, &fIBSecSer, &fServerInfo})
+        s->SetTempoConexao(pSegundos);
 }
 
 bool TDm::Reconectar() { return Reabrir(fBD.get()); }
@@ -379,6 +442,11 @@ bool TDm::ForceConexao(TConexao* pDatabase, bool pOpen) {
     } catch (const EBancoDados&) {
         return false;
     }
+}
+
+void TDm::AbandonarTransacoes() {
+    for (TTransacao* t : fBD->Transacoes())
+        t->RollbackSilencioso();
 }
 
 bool TDm::VerificarBancoConectado() {
@@ -419,8 +487,12 @@ bool TDm::TestarLogin(QString& pUsuario, QString& pSenha, bool pPegarUsuSenhaPor
     } catch (const EBancoDados& e) {
         if (e.Mensagem().contains(QStringLiteral("connection rejected by remote interface")))
             pErro = TErroBanco::ebRejected;
+        // A server that does not answer is not asked again with other credentials: each
+        // attempt would make the desk wait the whole time-out once more.
+        if (Registrar(e) && pErro == TErroBanco::ebNone)
+            pErro = TErroBanco::ebService;
     }
-    if (!pPegarUsuSenhaPorTCP)
+    if (!pPegarUsuSenhaPorTCP || ServidorRecusou(pErro))
         return false;
     QString usuario, senha;
     if (!TTCPKvex::ObterUsuarioESenhaBD(fHostServTCP, fPortaServTCP, usuario, senha))
@@ -443,7 +515,8 @@ bool TDm::VerificarProprietario(const QString& pUsuario, const QString& pSenha, 
     fBD->Params() = StringConexaoBD(pUsuario, pSenha, true);
     try {
         fBD->Open();
-    } catch (const EBancoDados&) {
+    } catch (const EBancoDados& e) {
+        Registrar(e);
         return true;
     }
     bool dono = false;
@@ -477,7 +550,7 @@ bool TDm::ValidarCredenciais(TServico& pServico, const QString& pServidor, QStri
         QString antigo = TCredenciais::UsuarioAntigo();
         QString senhaAntiga = TCredenciais::SenhaAntiga();
         const auto tentarAntigo = [&] {
-            if (!TestarLogin(antigo, senhaAntiga, false, pErro))
+            if (ServidorRecusou(pErro) || !TestarLogin(antigo, senhaAntiga, false, pErro))
                 return false;
             pUsuario = antigo;
             pSenha = senhaAntiga;
@@ -496,7 +569,8 @@ bool TDm::ValidarCredenciais(TServico& pServico, const QString& pServidor, QStri
             }
             if (!ok)
                 ok = tentarAntigo();
-            if (!ok && pPegarUsuSenhaPorTCP && donoOk && TestarLogin(nome, pSenha, true, pErro)) {
+            if (!ok && pPegarUsuSenhaPorTCP && donoOk && !ServidorRecusou(pErro) &&
+                TestarLogin(nome, pSenha, true, pErro)) {
                 // The service's user goes with its password: one without the other can't log in.
                 pUsuario = nome;
                 ok = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/EBancoDados.h"
+#include "db/TCausaBD.h"
 #include "db/TServico.h"
 
 #include <QString>
@@ -7,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class TConexao;
 class TQuery;
@@ -55,6 +58,9 @@ public:
                        bool pUsuarioAntigo = false);
     bool Reconectar();
     bool ForceConexao(TConexao* pDatabase, bool pOpen);
+    // Rolls back every transaction still running on the connection. The program is ending
+    // on a signal: work nobody confirmed must not be committed by the close that follows.
+    void AbandonarTransacoes();
     static bool VerificarBancoConectado();
     QStringList StringConexaoBD(const QString& pUsuario, const QString& pSenha, bool pUsarCharSet) const;
     QStringList StringConexaoBD(bool pUsarCharSet) const;
@@ -64,6 +70,19 @@ public:
     void LerConfiguracao();
     // True while the last plain ConectarBanco ended on the fallback file "qorl.gdb".
     static bool UsandoBancoReserva();
+
+    // The database as KVEX.INI names it (server and file), whatever file the connection
+    // ended on: what the desk is told about.
+    TCausaBD::TBanco BancoConfigurado() const;
+    // The database in use, for the main window: file and server, and whether it is the
+    // fallback file.
+    QString DescricaoBanco() const;
+    // Why the last connect failed, in the desk's words with the server's reason; empty
+    // when it did not fail on a database error.
+    QString MotivoFalha() const;
+    std::optional<EBancoDados> ErroConexao() const { return fErroConexao; }
+    // Seconds to wait for the server when connecting (database and service manager).
+    void SetTempoConexao(int pSegundos);
 
     // --- utilities ---
     bool ExecutarScript(const QString& pScript, bool pCommit = false);
@@ -102,6 +121,9 @@ private:
     static bool ServidorBancoAtivo(TServico::TProtocolo pProtocolo, const QString& pServidor);
     bool ArquivoDisponivel(const QString& pNome) const;
     TServico::TProtocolo Protocolo() const;
+    // Keeps the error of a failed attempt; true when it says the server can't be reached,
+    // so that no further attempt on that server is made.
+    bool Registrar(const EBancoDados& pErro);
 
     std::recursive_mutex fCritical;
     std::unique_ptr<TConexao> fBD;
@@ -114,6 +136,8 @@ private:
     QString fUsuario;
     QString fCaminho;
     QString fNomeBanco;
+    QString fNomeConfigurado;
+    std::optional<EBancoDados> fErroConexao;
     QString fAplicacao;
     bool fDebug = false;
     QString fHostServTCP;

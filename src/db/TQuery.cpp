@@ -1,6 +1,7 @@
 #include "db/TQuery.h"
 
 #include "db/EBancoDados.h"
+#include "db/TChamadaBD.h"
 #include "db/TCodificacaoBD.h"
 #include "db/TConexao.h"
 #include "db/TFirebird.h"
@@ -86,6 +87,11 @@ void TQuery::TransacaoDestruida() {
     fTransacao = nullptr;
 }
 
+void TQuery::Desanexar() {
+    Close();
+    LiberarComando();
+}
+
 void TQuery::LiberarComando() {
     if (fSaida) {
         fSaida->release();
@@ -113,6 +119,7 @@ void TQuery::Preparar() {
     if (preparado)
         return;
     LiberarComando();
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     fComando = fConexao->Handle()->prepare(&st, tra, unsigned(sql.size()), sql.constData(), SQL_DIALECT_V6,
                                            IStatement::PREPARE_PREFETCH_METADATA);
@@ -148,6 +155,7 @@ void TQuery::LerColunas() {
 }
 
 ISC_QUAD TQuery::GravarBlob(const QByteArray& pBytes) {
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     ISC_QUAD id{};
     IBlob* blob = fConexao->Handle()->createBlob(&st, fTransacao->Handle(), &id, 0, nullptr);
@@ -242,6 +250,7 @@ void TQuery::Open() {
     IMessageMetadata* bruto = nullptr;
     QByteArray entrada = MontarEntrada(&bruto);
     const TMetadados meta(bruto);
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     ++gComandosEnviados;
     fCursor = fComando->openCursor(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr, fSaida, 0);
@@ -262,6 +271,7 @@ void TQuery::ExecSQL() {
     QByteArray entrada = MontarEntrada(&bruto);
     const TMetadados meta(bruto);
     std::vector<unsigned char> saida(fTamanhoLinha);
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     ++gComandosEnviados;
     fComando->execute(&st, fTransacao->Handle(), meta.get(), meta ? entrada.data() : nullptr,
@@ -292,6 +302,7 @@ bool TQuery::BuscarProxima() {
         return false;
     const size_t inicio = fLinhas.size();
     fLinhas.resize(inicio + fTamanhoLinha);
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     if (fCursor->fetchNext(&st, fLinhas.data() + inicio) != IStatus::RESULT_OK) {
         fLinhas.resize(inicio);
@@ -368,6 +379,7 @@ TCampo TQuery::FieldByName(const QString& pNome) const {
 }
 
 QByteArray TQuery::LerBlob(const ISC_QUAD& pId) const {
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     ISC_QUAD id = pId;
     IBlob* blob = fConexao->Handle()->openBlob(&st, fTransacao->Handle(), &id, 0, nullptr);

@@ -63,6 +63,9 @@ public:
     QByteArray LerBlob(const ISC_QUAD& pId) const;
     // The transaction this query was bound to is gone.
     void TransacaoDestruida();
+    // The attachment is going away: the prepared statement belongs to it and goes too; the
+    // text stays, to be prepared again on the next attachment.
+    void Desanexar();
 
 private:
     void Preparar();

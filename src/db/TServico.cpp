@@ -29,6 +29,8 @@ void TServico::Attach() {
         else if (nome == QLatin1String("password"))
             spb->insertString(&st, isc_spb_password, valor.constData());
     }
+    if (fTempoConexao > 0)
+        spb->insertInt(&st, isc_spb_connect_timeout, fTempoConexao);
     const QByteArray bytes(reinterpret_cast<const char*>(spb->getBuffer(&st)), spb->getBufferLength(&st));
     spb->dispose();
     fHandle = TFirebird::Provider()->attachServiceManager(&st, NomeServico().toUtf8().constData(),

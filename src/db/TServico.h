@@ -22,6 +22,8 @@ public:
     void SetServerName(const QString& s) { fServidor = s; }
     QStringList& Params() { return fParams; }
     const QStringList& Params() const { return fParams; }
+    // Seconds to wait for the server to answer the attach (0: the client's own default).
+    void SetTempoConexao(int pSegundos) { fTempoConexao = pSegundos; }
 
     // Attaches with the user_name/password lines of Params; throws EBancoDados when refused.
     void Attach();
@@ -34,5 +36,6 @@ private:
     TProtocolo fProtocolo = TProtocolo::Local;
     QString fServidor;
     QStringList fParams;
+    int fTempoConexao = 15;
     Firebird::IService* fHandle = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "db/TTransacao.h"
 
 #include "db/EBancoDados.h"
+#include "db/TChamadaBD.h"
 #include "db/TConexao.h"
 #include "db/TFirebird.h"
 #include "db/TQuery.h"
@@ -66,6 +67,7 @@ void TTransacao::StartTransaction() {
         throw EBancoDados(QStringLiteral("Transaction is already active"));
     if (!fConexao)
         throw EBancoDados(QStringLiteral("Transaction has no database"));
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     const QByteArray tpb = MontarTpb();
     fHandle = fConexao->Handle()->startTransaction(&st, tpb.size(),
@@ -90,6 +92,7 @@ void TTransacao::Commit() {
     if (!InTransaction())
         throw EBancoDados(QStringLiteral("Transaction is not active"));
     FecharQueries();
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     fHandle->commit(&st);
     fHandle = nullptr;
@@ -100,6 +103,7 @@ void TTransacao::Rollback() {
     if (!InTransaction())
         throw EBancoDados(QStringLiteral("Transaction is not active"));
     FecharQueries();
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     fHandle->rollback(&st);
     fHandle = nullptr;
@@ -115,6 +119,7 @@ void TTransacao::RollbackSilencioso() noexcept {
 }
 
 void TTransacao::CommitRetaining() {
+    TChamadaBD chamada(fConexao);
     TStatusBD st;
     Handle()->commitRetaining(&st);
     fEscreveu = false;
@@ -127,10 +132,15 @@ void TTransacao::SetActive(bool pAtiva) {
         Commit();
 }
 
+// Prepared statements belong to the attachment as well, also those of a transaction that
+// is not running: every query lets go of its own.
 void TTransacao::Desanexar() {
+    const bool antes = std::exchange(fEncerrando, true);
+    for (TQuery* q : fQueries)
+        q->Desanexar();
+    fEncerrando = antes;
     if (!fHandle)
         return;
-    FecharQueries();
     TStatusBD::Encerrar(fHandle, &ITransaction::rollback<TStatusBD>);
     fEscreveu = false;
 }
