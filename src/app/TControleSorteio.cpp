@@ -1,38 +1,29 @@
 #include "app/TControleSorteio.h"
 
+#include "app/TCarregaGanhadores.h"
 #include "db/TDevolveQuery.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "forms/TFConfSorteio.h"
 
-namespace {
-// The prize and the coupon go with the draw, so the display needs no further lookup.
-std::unique_ptr<TSorteio> CarregarSorteio(const TQuery& pLinha, TQuery* pQryRegistros) {
-    auto sorteio = std::make_unique<TSorteio>(pLinha.FieldByName(QStringLiteral("sor_codigo")).AsInteger(),
-                                              pQryRegistros);
-    sorteio->Carregar();
-    auto premio =
-        std::make_unique<TPremio>(pLinha.FieldByName(QStringLiteral("pre_codigo")).AsInteger(), pQryRegistros);
-    premio->Carregar();
-    sorteio->SetPremio(std::move(premio));
-    sorteio->Cupom->SetCodigo(pLinha.FieldByName(QStringLiteral("cps_codgan")).AsInteger());
-    sorteio->Cupom->Carregar();
-    return sorteio;
-}
-} // namespace
-
 std::unique_ptr<TGenericList<TSorteio>> TControleSorteio::CarregarGanhadores() {
+    // One statement whatever the number of draws: the prize and the coupon come in the
+    // draw's row, and each record reads its own columns from it.
     TQueryEmprestada qry(Dm().GetQuery());
-    TQueryEmprestada qryRegistros(Dm().GetQuery());
-    qry->SQL() = QStringList{QStringLiteral("SELECT sor_codigo"),
-                             QStringLiteral("     , pre_codigo"),
-                             QStringLiteral("     , cps_codgan"),
-                             QStringLiteral("  FROM sorteio"),
-                             QStringLiteral("  WHERE cps_codgan IS NOT NULL"),
-                             QStringLiteral("  ORDER BY sor_data DESC, sor_codigo DESC")};
+    qry->SQL() = QStringList{QStringLiteral("SELECT s.*"),
+                             QStringLiteral("     , p.pre_descricao, p.pre_imagem, p.pre_datarg, p.pre_usuarg"),
+                             QStringLiteral("     , c.*")} +
+                 TCarregaGanhadores::Origem(false);
     auto lista = std::make_unique<TGenericList<TSorteio>>();
-    for (qry->Open(); !qry->Eof(); qry->Next())
-        lista->Add(CarregarSorteio(*qry, qryRegistros.get()));
+    for (qry->Open(); !qry->Eof(); qry->Next()) {
+        auto sorteio = std::make_unique<TSorteio>(qry.get());
+        sorteio->SetaClasseDB(*qry);
+        auto premio = std::make_unique<TPremio>(qry.get());
+        premio->SetaClasseDB(*qry);
+        sorteio->SetPremio(std::move(premio));
+        sorteio->Cupom->SetaClasseDB(*qry);
+        lista->Add(std::move(sorteio));
+    }
     qry->Close();
     return lista;
 }

@@ -83,6 +83,21 @@ protected:
             InserirGanhador(dia, QDateTime(QDate(2024, 3, dia), QTime(23, 59, 59)), NomeDoDia(dia));
     }
     static QString NomeDoDia(int pDia) { return QStringLiteral("Hospede %1").arg(pDia); }
+    // pQuantidade guests, each with a photo, who won the daily draws of prize 1 on the days
+    // before 15/03/2024: guest i (coupon and person 1000 + i) on the i-th day before, so
+    // the lowest numbers are the newest.
+    void InserirGanhadoresAnteriores(int pQuantidade) {
+        // The numbers 1 to pQuantidade, from a cross join of a system table of hundreds of rows.
+        const QString numeros = QStringLiteral(" FROM (SELECT ROW_NUMBER() OVER () AS i FROM rdb$types a, "
+                                               "rdb$types b) WHERE i <= %1")
+                                    .arg(pQuantidade);
+        Executar("INSERT INTO cupomsorteio (cps_codigo, pes_codigo, cps_nome, cps_data) "
+                 "SELECT 1000 + i, 1000 + i, 'Hospede anterior ' || i, DATE '2024-01-01'" + numeros);
+        Executar("INSERT INTO fotopes (pes_codigo, fps_foto) SELECT 1000 + i, " + Literal(Foto(1)) + numeros);
+        Executar("INSERT INTO sorteio (sor_codigo, sor_data, sor_tipo, pre_codigo, cps_codgan, sor_status) "
+                 "SELECT 1000 + i, DATEADD(-i DAY TO TIMESTAMP '2024-03-15 20:00:00'), 0, 1, 1000 + i, 1" +
+                 numeros);
+    }
 
     static QImage Foto(int pPessoa) { return Imagem(40 + pPessoa, 50, QColor(10 * pPessoa, 80, 120)); }
     static QImage FotoPremio() { return Imagem(60, 40, QColor(200, 30, 30)); }

@@ -3,9 +3,13 @@
 #include "app/TFDisplayGanhadores.h"
 #include "app/TPainelGanhador.h"
 #include "app/TQuadroImagem.h"
+#include "db/TConexao.h"
+#include "db/TQuery.h"
 #include "output/TMsgs.h"
 #include "output/TRespondedorRoteiro.h"
 
+#include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
@@ -22,25 +26,40 @@ protected:
         GanhadoresTeste::SetUp();
         InserirPremio(1, QStringLiteral("TV 50 polegadas"), Literal(FotoPremio()));
     }
-    void Configurar(const QString& pInstrucao, const QString& pSlogan) {
+    void Configurar(const QString& pInstrucao, const QString& pSlogan,
+                    const QString& pPromocao = QStringLiteral("Verão Premiado")) {
         Executar(QStringLiteral("INSERT INTO cfgsorteio (cst_codigo, cst_nomepromocao, cst_instrucao, cst_slogan) "
-                                "VALUES (1, 'Verão Premiado', %1, %2)")
-                     .arg(Texto(pInstrucao), Texto(pSlogan)));
+                                "VALUES (1, %1, %2, %3)")
+                     .arg(Texto(pPromocao), Texto(pInstrucao), Texto(pSlogan)));
+        fConfigurado = true;
     }
-    // The display as the lobby screen shows it, at a size of the test's choosing.
+    // The display as the lobby screen shows it, at a size of the test's choosing, once it
+    // has loaded and decoded what it shows.
     std::unique_ptr<TFDisplayGanhadores> Mostrar(QSize pTamanho) {
         if (!fConfigurado)
             Configurar(QStringLiteral("Passe o cupom na recepção"), QStringLiteral("Boa sorte!"));
-        fConfigurado = true;
         auto janela = std::make_unique<TFDisplayGanhadores>();
         janela->resize(pTamanho);
         janela->show();
+        Esperar(*janela);
         return janela;
     }
-    void SemMensagens() {
-        Configurar({}, {});
-        fConfigurado = true;
+    // Lets the display's reloads and decoders run until it has nothing left to do.
+    static void Esperar(const TFDisplayGanhadores& pJanela) {
+        const QDeadlineTimer prazo(20000);
+        while (!pJanela.Ocioso() && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(pJanela.Ocioso()) << "the display never finished loading";
     }
+    static quint64 ComandosDeUmaRecarga(TFDisplayGanhadores& pJanela) {
+        const quint64 antes = TQuery::ComandosEnviados();
+        pJanela.Atualizar();
+        return TQuery::ComandosEnviados() - antes;
+    }
+    static const TQuadroImagem* Quadro(const QWidget* pPai, const char* pNome) {
+        return Filho<TQuadroImagem>(pPai, pNome);
+    }
+    void SemMensagens() { Configurar({}, {}); }
 
     template <typename T = QLabel> static T* Filho(const QWidget* pPai, const char* pNome) {
         T* filho = pPai->findChild<T*>(QLatin1StringView(pNome));
@@ -64,6 +83,27 @@ struct CasoGrade {
     int colunas, linhas, mostrados, margem;
     const char* titulo;
 };
+
+// The whole text shows: nothing of it falls outside its label.
+testing::AssertionResult TextoInteiro(const QLabel* pRotulo) {
+    const int quebra = pRotulo->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    const QSize texto = QFontMetrics(pRotulo->font())
+                            .boundingRect(QRect(0, 0, pRotulo->width(), 1 << 20), quebra, pRotulo->text())
+                            .size();
+    if (texto.width() <= pRotulo->width() && texto.height() <= pRotulo->height())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << pRotulo->objectName().toStdString() << " \""
+                                       << pRotulo->text().toStdString() << "\" needs " << texto.width() << "x"
+                                       << texto.height() << " in " << pRotulo->width() << "x" << pRotulo->height();
+}
+
+void TextosInteiros(const QWidget& pJanela) {
+    for (const QLabel* rotulo : pJanela.findChildren<QLabel*>()) {
+        if (rotulo->isVisible() && !rotulo->text().isEmpty()) {
+            EXPECT_TRUE(TextoInteiro(rotulo));
+        }
+    }
+}
 } // namespace
 
 TEST_F(DisplayGanhadores, TheGridShowsAsManyEarlierWinnersAsTheScreenHoldsNewestFirst) {
@@ -138,12 +178,13 @@ TEST_F(DisplayGanhadores, AnEntryShowsTheWinnerTheDrawAndThePrizeWithTheirPictur
 }
 
 TEST_F(DisplayGanhadores, ALongNameStopsShortOfThePrizePicture) {
-    InserirGanhador(1, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), QString(60, u'W'));
+    InserirGanhador(1, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), QString(100, u'W'));
     InserirGanhador(2, QDateTime(QDate(2024, 3, 2), QTime(9, 0)), "Bia");
     const auto janela = Mostrar(kTela2x3);
     const TPainelGanhador* entrada = Entradas(*janela).at(1);
     const QLabel* nome = Filho(entrada, "lblNomeGanhador");
     EXPECT_EQ(nome->x() + nome->width(), Filho<QWidget>(entrada, "imgPremioGanhador")->x() - 5);
+    EXPECT_TRUE(TextoInteiro(nome)) << "the font gives way, the name is not cut";
 }
 
 TEST_F(DisplayGanhadores, OnlyTheNewestDrawDatedTodayIsTheWinnerOfTheDay) {
@@ -270,14 +311,197 @@ TEST_F(DisplayGanhadores, AbrirShowsItFullScreenAndModalUntilEsc) {
     EXPECT_EQ(TFDisplayGanhadores::Instancia(), nullptr);
 }
 
-TEST_F(DisplayGanhadores, AReloadThatFailsOnResizeIsReportedAndTheDisplayStaysUp) {
-    TRespondedorRoteiro roteiro;
-    InserirPremio(2, "Quebrado", "x'00010203'");
-    InserirCupom(1, "Ana");
-    InserirSorteio(1, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), 2, 1);
+TEST_F(DisplayGanhadores, AReloadCostsTheSameFewStatementsWhateverTheNumberOfWinners) {
+    struct Caso {
+        int ganhadores;
+        int mostrados;
+    };
+    const Caso casos[] = {{0, 0}, {1, 1}, {200, 6}};
+    std::optional<quint64> primeiro;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ganhadores);
+        InserirGanhadoresAnteriores(c.ganhadores);
+        const auto janela = Mostrar(kTela2x3);
+        const quint64 comandos = ComandosDeUmaRecarga(*janela);
+        EXPECT_LE(comandos, 2u);
+        if (!primeiro)
+            primeiro = comandos;
+        EXPECT_EQ(comandos, *primeiro) << "the cost must not grow with the winners";
+        // Only a page is read, and it is the newest one.
+        const QList<TPainelGanhador*> entradas = Entradas(*janela);
+        ASSERT_EQ(entradas.size(), c.mostrados);
+        for (int i = 0; i < entradas.size(); ++i)
+            EXPECT_EQ(Nome(entradas[i]), QStringLiteral("Hospede anterior %1").arg(i + 1));
+        Executar("DELETE FROM sorteio");
+        Executar("DELETE FROM fotopes");
+        Executar("DELETE FROM cupomsorteio");
+    }
+}
+
+TEST_F(DisplayGanhadores, ResizesThatComeTogetherAreAnsweredByOneReload) {
+    InserirGanhadoresDeMarco(3);
     const auto janela = Mostrar(kTela2x3);
+    const quint64 umaRecarga = ComandosDeUmaRecarga(*janela);
+    const int decodificadas = janela->ImagensDecodificadas();
+    const quint64 antes = TQuery::ComandosEnviados();
+    for (QSize tela : {QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080)})
+        janela->resize(tela);
+    Esperar(*janela);
+    EXPECT_EQ(TQuery::ComandosEnviados() - antes, umaRecarga);
+    EXPECT_EQ(Filho<QWidget>(janela.get(), "pnlUltGanhadores")->width(), 1920) << "laid out for the last size";
+    EXPECT_EQ(Entradas(*janela).size(), 3);
+    EXPECT_EQ(janela->ImagensDecodificadas(), decodificadas) << "the pictures shown are kept";
+}
+
+TEST_F(DisplayGanhadores, EachPictureIsDecodedOnceAndAgainOnlyWhenItChanges) {
+    InserirGanhadoresDeMarco(4);
+    const auto janela = Mostrar(kTela2x3);
+    EXPECT_EQ(janela->ImagensDecodificadas(), 1 + 4) << "one prize, four photos";
+    janela->Atualizar();
+    Esperar(*janela);
+    EXPECT_EQ(janela->ImagensDecodificadas(), 5);
+
+    const QImage nova = Imagem(30, 20, Qt::blue);
+    Executar(QStringLiteral("UPDATE premio SET pre_imagem = %1 WHERE pre_codigo = 1").arg(Literal(nova)));
+    janela->Atualizar();
+    Esperar(*janela);
+    EXPECT_EQ(janela->ImagensDecodificadas(), 6);
+    for (const TPainelGanhador* e : Entradas(*janela))
+        EXPECT_EQ(Quadro(e, "imgPremioGanhador")->Imagem().size(), nova.size());
+}
+
+TEST_F(DisplayGanhadores, AnUndecodablePictureLeavesItsFrameEmptyAndTheRestGoesOn) {
+    struct Caso {
+        const char* nome;
+        const char* estraga;
+        const char* quadro;
+    };
+    const Caso casos[] = {
+        {"prize picture", "UPDATE sorteio SET pre_codigo = 2 WHERE sor_codigo = 2", "imgPremioGanhador"},
+        {"guest's photo", "UPDATE fotopes SET fps_foto = x'00010203' WHERE pes_codigo = 2", "imgFotoGanhador"},
+    };
+    InserirPremio(2, "Quebrado", "x'00010203'");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        InserirGanhadoresDeMarco(3);
+        Executar(QString::fromUtf8(c.estraga));
+        TRespondedorRoteiro roteiro;
+        const auto janela = Mostrar(kTela2x3);
+        janela->Atualizar();
+        Esperar(*janela);
+        EXPECT_TRUE(roteiro.Pedidos().isEmpty()) << "no message box in the lobby";
+        const QList<TPainelGanhador*> entradas = Entradas(*janela);
+        ASSERT_EQ(entradas.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const bool estragada = Nome(entradas[i]) == NomeDoDia(2);
+            EXPECT_EQ(Quadro(entradas[i], c.quadro)->Imagem().isNull(), estragada);
+            EXPECT_FALSE(Quadro(entradas[i], c.quadro)->Silhueta());
+        }
+        Executar("DELETE FROM sorteio");
+        Executar("DELETE FROM fotopes");
+        Executar("DELETE FROM cupomsorteio");
+    }
+}
+
+TEST_F(DisplayGanhadores, AWinnerWithoutAPhotoGetsAFigureInItsPlace) {
+    InserirGanhador(1, QDateTime(QDate(2024, 3, 1), QTime(9, 0)), "Ana");
+    Executar("INSERT INTO cupomsorteio (cps_codigo, pes_codigo, cps_nome) VALUES (2, 2, 'Bia')");
+    InserirSorteio(2, QDateTime(QDate(2024, 3, 2), QTime(9, 0)), 1, 2);
+    Executar("INSERT INTO cupomsorteio (cps_codigo, pes_codigo, cps_nome) VALUES (3, 3, 'Caio')");
+    InserirSorteio(3, QDateTime(QDate(2024, 3, 15), QTime(9, 0)), 1, 3);
+    const auto janela = Mostrar(kTela2x3);
+    const QList<TPainelGanhador*> entradas = Entradas(*janela);
+    ASSERT_EQ(entradas.size(), 2);
+    EXPECT_EQ(Nome(entradas[0]), "Bia");
+    EXPECT_TRUE(Quadro(entradas[0], "imgFotoGanhador")->Silhueta());
+    EXPECT_FALSE(Quadro(entradas[1], "imgFotoGanhador")->Silhueta());
+    EXPECT_FALSE(Quadro(entradas[1], "imgFotoGanhador")->Imagem().isNull());
+    EXPECT_TRUE(Quadro(janela.get(), "imgGanDia")->Silhueta()) << "the winner of the day as well";
+}
+
+TEST_F(DisplayGanhadores, TheLayoutGrowsWithTheScreenAndTheGridFillsIt) {
+    struct Caso {
+        QSize tela;
+        double escala;
+        int colunas, linhas;
+    };
+    const Caso casos[] = {
+        {QSize(1366, 768), 1.0, 2, 2},
+        {QSize(1920, 1080), 1920.0 / 1366, 2, 2},
+        {QSize(3840, 2160), 3840.0 / 1366, 2, 2},
+        // Smaller than the designed screen: the designed sizes, and the texts still whole.
+        {QSize(800, 600), 1.0, 1, 1},
+    };
+    Configurar(QStringLiteral("Deposite seu cupom na urna da recepção e concorra"),
+               QStringLiteral("Boa sorte!"), QStringLiteral("Noites Premiadas"));
+    InserirGanhador(1, QDateTime(QDate(2024, 3, 15), QTime(9, 0)), "Maria Aparecida dos Santos");
+    InserirGanhadoresAnteriores(12);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tela.width() << "x" << c.tela.height());
+        auto px = [&c](int pPixels) { return qRound(pPixels * c.escala); };
+        const auto janela = Mostrar(c.tela);
+        EXPECT_EQ(janela->grab().size(), c.tela);
+
+        EXPECT_EQ(Filho<QWidget>(janela.get(), "pnlCabecalho")->geometry(), QRect(0, 0, c.tela.width(), px(147)));
+        EXPECT_EQ(Filho<QWidget>(janela.get(), "pnlMsg")->geometry(),
+                  QRect(0, c.tela.height() - px(80), c.tela.width(), px(80)));
+        EXPECT_EQ(Filho<QWidget>(janela.get(), "pnlGanhadorDia")->height(), px(168));
+        EXPECT_EQ(Quadro(janela.get(), "imgGanDia")->size(), QSize(px(105), px(116)));
+
+        const QWidget* area = Filho<QWidget>(janela.get(), "pnlUltGanhadores");
+        const QList<TPainelGanhador*> entradas = Entradas(*janela);
+        ASSERT_EQ(entradas.size(), c.colunas * c.linhas);
+        QRect ocupado;
+        for (const TPainelGanhador* e : entradas) {
+            ocupado |= e->geometry();
+            EXPECT_EQ(e->height(), px(173));
+            EXPECT_EQ(Quadro(e, "imgFotoGanhador")->size(), QSize(px(105), px(116)));
+            EXPECT_EQ(Quadro(e, "imgPremioGanhador")->size(), QSize(px(105), px(116)));
+        }
+        // The grid spans the width and leaves no room for another row below it.
+        EXPECT_EQ(ocupado.left(), 0);
+        EXPECT_GT(ocupado.right() + 1, area->width() - c.colunas);
+        EXPECT_LT(area->height() - (ocupado.bottom() + 1), px(173));
+
+        const QLabel* nome = Filho(entradas[0], "lblNomeGanhador");
+        EXPECT_EQ(nome->font().pixelSize(), qRound(18 * c.escala * nome->logicalDpiY() / 72.0))
+            << "a name that fits keeps its full size";
+        EXPECT_EQ(Filho(janela.get(), "lblNomePromocao")->text(), "Noites Premiadas");
+        TextosInteiros(*janela);
+    }
+}
+
+TEST_F(DisplayGanhadores, LongTextsGetSmallerInsteadOfBeingCut) {
+    Configurar(QStringLiteral("Passe o cupom na recepção"), QStringLiteral("Boa sorte!"),
+               QStringLiteral("Promoção de Verão Noites Premiadas do Hotel das Hortênsias"));
+    InserirPremio(2, QStringLiteral("Final de semana para duas pessoas com café da manhã, jantar e passeio de "
+                                    "balão sobre os vinhedos da serra gaúcha"),
+                  Literal(FotoPremio()));
+    InserirCupom(1, QStringLiteral("Maria Aparecida da Conceição dos Santos Albuquerque de Oliveira"));
+    InserirSorteio(1, QDateTime(QDate(2024, 3, 15), QTime(9, 0)), 2, 1);
+    InserirCupom(2, QStringLiteral("João Carlos Bittencourt Figueiredo de Magalhães Vasconcelos"));
+    InserirSorteio(2, QDateTime(QDate(2024, 3, 14), QTime(9, 0)), 2, 2);
+    const auto janela = Mostrar(QSize(1366, 768));
+    ASSERT_EQ(Entradas(*janela).size(), 1);
+    TextosInteiros(*janela);
+    const QLabel* promocao = Filho(janela.get(), "lblNomePromocao");
+    EXPECT_LT(promocao->font().pixelSize(), 32);
+    EXPECT_GE(promocao->font().pixelSize(), 16) << "still readable";
+}
+
+TEST_F(DisplayGanhadores, ADatabaseThatFailsIsReportedOnceAndTheDisplayStaysUp) {
+    InserirGanhadoresDeMarco(2);
+    TRespondedorRoteiro roteiro;
+    const auto janela = Mostrar(kTela2x3);
+    fDm->Modulo().BD()->Close();
+    for (QSize tela : {QSize(1366, 768), QSize(1920, 1080)}) {
+        janela->resize(tela);
+        Esperar(*janela);
+    }
     ASSERT_EQ(roteiro.Pedidos().size(), 1);
     EXPECT_EQ(roteiro.Pedidos()[0].Icone, TMsgs::IconeErro);
-    EXPECT_FALSE(roteiro.Pedidos()[0].Texto.isEmpty());
     EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(Entradas(*janela).size(), 2) << "the last winners shown stay on the screen";
+    EXPECT_ANY_THROW(janela->Atualizar()) << "the main window's refresh learns of it";
 }
