@@ -1,12 +1,13 @@
 #include "app/TAplicacao.h"
 
+#include "forms/TAparencia.h"
 #include "output/TMsgs.h"
 
 #include <exception>
 
 TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Sorteio KVEX"));
-    setApplicationDisplayName(QStringLiteral("Sorteio KVEX"));
+    TAparencia::Aplicar();
 }
 
 bool TAplicacao::notify(QObject* pReceptor, QEvent* pEvento) {

@@ -13,6 +13,7 @@
 #include "db/TQuery.h"
 #include "db/TSQL.h"
 #include "db/TTransacao.h"
+#include "forms/TAlargaControles.h"
 #include "forms/TFCupomSorteio.h"
 #include "forms/TFListaPremio.h"
 #include "forms/TFListaSorteio.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -76,6 +78,19 @@ TFMain::TFMain(TCtrlFrontSorteio& pFront, QWidget* pPai)
     fTray->setIcon(windowIcon());
     fTray->setToolTip(QStringLiteral("Sorteio KVEX"));
     Ligar();
+    TAlargaControles::Ajustar(this);
+    CentralizarNaTela();
+}
+
+// Placed by the program, not left to the window manager: the login opened at the first
+// activation is centred on this window, whose place must then already be known.
+void TFMain::CentralizarNaTela() {
+    const QScreen* tela = screen();
+    if (!tela)
+        return;
+    QRect area(QPoint(), frameGeometry().size());
+    area.moveCenter(tela->availableGeometry().center());
+    move(area.topLeft());
 }
 
 TFMain::~TFMain() = default;

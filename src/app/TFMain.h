@@ -34,6 +34,7 @@ protected:
 private:
     void FormActivate();
     void Ligar();
+    void CentralizarNaTela();
     void MostrarProximo();
     void MostrarUltimo();
     void btnCadastroClick();

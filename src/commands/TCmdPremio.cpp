@@ -73,14 +73,48 @@ bool TCmdPremio::ExcluirPremio(TPremio& pPremio) {
         return true;
     } catch (const std::exception&) {
         trans->RollbackSilencioso();
-        TMsgs::Atencao(QStringLiteral("Não foi possível excluir o prêmio."));
+        TMsgs::Atencao(QStringLiteral("Não foi possível excluir o prêmio.") + SorteiosQueUsam(pPremio.codigo()));
         return false;
+    }
+}
+
+// Why a prize cannot go, in the desk's words: the draws that use it, the first few by date.
+// Empty when no draw uses it (or they cannot be read), so the plain refusal stands alone.
+QString TCmdPremio::SorteiosQueUsam(int pPreCodigo) {
+    constexpr int kMostrados = 3;
+    try {
+        TTransacaoPropria trans(Dm().GetTransaction());
+        TQueryEmprestada q(Dm().GetQuery(trans.get()));
+        q->SQL() = QStringList{QStringLiteral("SELECT sor_codigo, sor_data FROM sorteio"),
+                               QStringLiteral(" WHERE pre_codigo = ") + QString::number(pPreCodigo),
+                               QStringLiteral(" ORDER BY sor_data, sor_codigo")};
+        q->Open();
+        q->FetchAll();
+        const int total = q->RecordCount();
+        if (total == 0)
+            return {};
+        QStringList sorteios;
+        for (q->First(); !q->Eof() && sorteios.size() < kMostrados; q->Next()) {
+            const QDateTime data = q->Fields(1).AsDateTime();
+            sorteios << QString::number(q->Fields(0).AsInteger()) +
+                            (data.isValid() ? data.toString(QStringLiteral(" (dd/MM/yyyy)")) : QString());
+        }
+        if (total > kMostrados)
+            sorteios << QStringLiteral("mais %1").arg(total - kMostrados);
+        const QString lista = sorteios.size() == 1
+                                  ? sorteios.first()
+                                  : sorteios.mid(0, sorteios.size() - 1).join(QStringLiteral(", ")) +
+                                        QStringLiteral(" e ") + sorteios.last();
+        return (total == 1 ? QStringLiteral(" Ele é usado pelo sorteio ") : QStringLiteral(" Ele é usado pelos sorteios ")) +
+               lista + u'.';
+    } catch (const std::exception&) {
+        return {};
     }
 }
 
 std::unique_ptr<TPremio> TCmdPremio::LocalizarPremio() {
     TCmdLocalizar<TPremio> localizar(
-        QStringLiteral("SELECT pre_codigo \"Códgio\", pre_descricao \"Descrição\" FROM premio"), {50, 100}, 1, 0,
+        QStringLiteral("SELECT pre_codigo \"Código\", pre_descricao \"Descrição\" FROM premio"), {50, 100}, 1, 0,
         this);
     return localizar.Localizar(std::make_unique<TPremio>());
 }

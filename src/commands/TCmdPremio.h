@@ -36,4 +36,5 @@ public:
 
 private:
     bool Gravar(const std::function<void(TPremio&)>& pPassos, const QString& pFalha);
+    static QString SorteiosQueUsam(int pPreCodigo);
 };

@@ -13,7 +13,6 @@
 #include "output/TMsgs.h"
 #include "records/TPremio.h"
 #include "records/TSorteio.h"
-#include "util/EConversao.h"
 #include "util/TRelogio.h"
 
 #include <QFocusEvent>
@@ -96,7 +95,7 @@ void TFCadSorteio::Preencher(TSorteio& pSorteio, int pFuncao) {
     ui->edtAno->setText(QString::number(pSorteio.Ano()));
     premio = pSorteio.PremioCod();
     ui->cmbTipo->setCurrentIndex(pSorteio.Tipo());
-    ui->edtPremio->setText(
+    MostrarPremio(
         Dm().GetCod(QStringLiteral("SELECT pre_descricao FROM premio WHERE pre_codigo = ") + TSQL::ToStr(premio))
             .toString());
     ui->chkAutomatico->setChecked(pSorteio.Automatico());
@@ -165,7 +164,13 @@ void TFCadSorteio::LocalizarPremio() {
     premioDigitado = false;
     const std::unique_ptr<TPremio> escolhido = TCmdPremio().LocalizarPremio();
     premio = escolhido ? escolhido->codigo() : 0;
-    ui->edtPremio->setText(premio ? escolhido->descricao() : QString());
+    MostrarPremio(premio ? escolhido->descricao() : QString());
+}
+
+// A long description is shown from its start, where the prize is named.
+void TFCadSorteio::MostrarPremio(const QString& pDescricao) {
+    ui->edtPremio->setText(pDescricao);
+    ui->edtPremio->setCursorPosition(0);
 }
 
 void TFCadSorteio::Ok() {
@@ -184,7 +189,7 @@ void TFCadSorteio::Ok() {
 void TFCadSorteio::Gravar() {
     // The prize typed but not yet settled (the field never lost the focus) counts.
     edtPremioExit();
-    if (!PremioDefinido() || !DataConferida())
+    if (!PremioDefinido() || !DataConferida() || !AnoInformado())
         return;
     const int tipo = ui->cmbTipo->currentIndex();
     const int mes = ui->cmbMes->currentIndex() + 1;
@@ -216,12 +221,23 @@ bool TFCadSorteio::DataConferida() {
     return ui->edtData->VerDataOk();
 }
 
+// Monthly and yearly draws need the year; a daily one takes its day, year included, from
+// the date, so an empty year field does not stop it.
+bool TFCadSorteio::AnoInformado() {
+    bool ok = false;
+    ui->edtAno->text().toInt(&ok);
+    if (ok || ui->cmbTipo->currentIndex() == TSorteio::tpDiario)
+        return true;
+    TMsgs::Atencao(QStringLiteral("Informe o ano do sorteio."));
+    if (ui->edtAno->isEnabled())
+        ui->edtAno->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 int TFCadSorteio::AnoDigitado() const {
     bool ok = false;
     const int ano = ui->edtAno->text().toInt(&ok);
-    if (!ok)
-        throw EConversao(QStringLiteral("'%1' não é um valor inteiro válido").arg(ui->edtAno->text()));
-    return ano;
+    return ok ? ano : ui->edtData->Data().year();
 }
 
 // Draws belong to the whole of their day.

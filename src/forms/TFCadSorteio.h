@@ -37,10 +37,12 @@ private:
     void edtPremioExit();
     void PremioEditado(const QString& pTexto);
     void LocalizarPremio();
+    void MostrarPremio(const QString& pDescricao);
     void Ok();
     void Gravar();
     bool DataConferida();
     bool PremioDefinido();
+    bool AnoInformado();
     int AnoDigitado() const;
     QDateTime DataSorteio() const;
 

@@ -12,6 +12,7 @@
 #include "forms/TFBuscar.h"
 #include "forms/TFSelCupomSorteio.h"
 #include "forms/TFuncaoUtil.h"
+#include "output/TMsgs.h"
 #include "util/EConversao.h"
 #include "util/TRelogio.h"
 
@@ -106,6 +107,7 @@ void TFCupomSorteio::PreencherGrid(TQuery& pQry) {
             grid->setItem(linha, c, new QTableWidgetItem(pQry.Fields(c).AsString()));
     }
     grid->setUpdatesEnabled(true);
+    TFuncaoUtil::AjustarColunas(grid);
     grid->setCurrentCell(0, 0);
     AtualizarBotoes();
 }
@@ -167,6 +169,16 @@ void TFCupomSorteio::AtualizarBotoes() {
     btnVisualizar()->setEnabled(ui->acImprimir->isEnabled());
     btnExcluir()->setEnabled(true);
     btnPesquisar()->setEnabled(true);
+}
+
+// A coupon has nothing to view or edit: opening its row prints it again, once the desk
+// has said so, so that a stray double click wastes no paper.
+void TFCupomSorteio::AbrirLinha() {
+    const QTableWidgetItem* cupom = Grid()->item(Grid()->currentRow(), kColCupom);
+    if (!ui->acImprimir->isEnabled() || !cupom)
+        return;
+    if (TMsgs::Confirma(QStringLiteral("Imprimir novamente o cupom %1?").arg(cupom->text())))
+        ui->acImprimir->trigger();
 }
 
 void TFCupomSorteio::acExcluirExecute() { ui->acSelecao->trigger(); }

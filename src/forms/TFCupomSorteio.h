@@ -38,6 +38,7 @@ public:
 
 protected:
     void AtualizarBotoes() override;
+    void AbrirLinha() override;
     // The prize commands have no place here.
     void acIncluirExecute() override {}
     void acEditarExecute() override {}

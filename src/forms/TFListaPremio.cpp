@@ -32,6 +32,15 @@ TFListaPremio::TFListaPremio(QWidget* pPai) : TFPadrao(pPai), ui(std::make_uniqu
         if (!carregando)
             AtualizarBotoes();
     });
+    TFuncaoUtil::AoAbrirLinha(ui->Grid, [this] { AbrirLinha(); });
+}
+
+// The row opens for editing where the buttons allow it, otherwise for viewing.
+void TFListaPremio::AbrirLinha() {
+    if (ui->btnEditar->isEnabled() && !ui->btnEditar->isHidden())
+        ui->btnEditar->click();
+    else if (ui->btnVisualizar->isEnabled())
+        ui->btnVisualizar->click();
 }
 
 TFListaPremio::~TFListaPremio() = default;

@@ -34,6 +34,8 @@ public:
 
 protected:
     virtual void AtualizarBotoes();
+    // A double click or Enter on a row.
+    virtual void AbrirLinha();
     virtual void acIncluirExecute();
     virtual void acEditarExecute();
     virtual void acExcluirExecute();

@@ -40,7 +40,6 @@ QDateTime FimDoDia(const QDate& pDia) { return QDateTime(pDia, QTime(23, 59, 59)
 
 TFListaSorteio::TFListaSorteio(QWidget* pPai) : TFPadrao(pPai), ui(std::make_unique<Ui::TFListaSorteio>()) {
     ui->setupUi(this);
-    SetKeyPreview(true);
     TBotaoAcao::Ligar(ui->btnPesquisar, ui->acPesquisar);
     TBotaoAcao::Ligar(ui->btnSelecao, ui->acSelecao);
     connect(ui->acPesquisar, &QAction::triggered, this, [this] { Executar([this] { Pesquisar(); }, false); });
@@ -59,6 +58,13 @@ TFListaSorteio::TFListaSorteio(QWidget* pPai) : TFPadrao(pPai), ui(std::make_uni
     connect(ui->Grid, &QTableWidget::currentCellChanged, this, [this] {
         if (!carregando)
             AtualizarBotoes();
+    });
+    // Opening a row edits the draw while it can still change; afterwards it is only viewed.
+    TFuncaoUtil::AoAbrirLinha(ui->Grid, [this] {
+        if (ui->btnEditar->isEnabled())
+            ui->btnEditar->click();
+        else if (ui->btnVisualizar->isEnabled())
+            ui->btnVisualizar->click();
     });
     dataFim = FimDoDia(TRelogio::Hoje());
     dataInicio = InicioDoDia(TRelogio::Hoje().addDays(-kDiasAntes));

@@ -122,9 +122,37 @@ void TFLocalizar::Confirmar() {
         accept();
 }
 
+// The item just registered is the row that was not there before: it becomes current, so
+// that confirming picks it.
 void TFLocalizar::Cadastrar() {
-    if (comando && comando->Cadastrar())
-        Preencher();
+    if (!comando || !comando->Cadastrar())
+        return;
+    const QSet<QString> antes = Linhas();
+    Preencher();
+    QTableWidget* grid = ui->Grid;
+    for (int linha = 0; linha < grid->rowCount(); ++linha) {
+        if (!antes.contains(TextoLinha(linha))) {
+            grid->setCurrentCell(linha, 0);
+            grid->scrollToItem(grid->item(linha, 0));
+            return;
+        }
+    }
+}
+
+QString TFLocalizar::TextoLinha(int pLinha) const {
+    QStringList celulas;
+    for (int coluna = 0; coluna < ui->Grid->columnCount(); ++coluna) {
+        const QTableWidgetItem* celula = ui->Grid->item(pLinha, coluna);
+        celulas << (celula ? celula->text() : QString());
+    }
+    return celulas.join(u'\x1f');
+}
+
+QSet<QString> TFLocalizar::Linhas() const {
+    QSet<QString> linhas;
+    for (int linha = 0; linha < ui->Grid->rowCount(); ++linha)
+        linhas.insert(TextoLinha(linha));
+    return linhas;
 }
 
 // Enter confirms the current row wherever the focus is: the list is what the window is for.

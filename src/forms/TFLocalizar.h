@@ -3,6 +3,7 @@
 #include "forms/TFPadrao.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -52,6 +53,8 @@ private:
     void MoverLinha(int pPasso);
     void Confirmar();
     void Cadastrar();
+    QString TextoLinha(int pLinha) const;
+    QSet<QString> Linhas() const;
 
     std::unique_ptr<Ui::TFLocalizar> ui;
     QString script;

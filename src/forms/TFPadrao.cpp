@@ -2,8 +2,12 @@
 
 #include "ui_TFPadrao.h"
 
+#include "forms/TAlargaControles.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 
 TFPadrao::TFPadrao(QWidget* pPai) : QDialog(pPai), fUiPadrao(std::make_unique<Ui::TFPadrao>()) {
@@ -35,6 +39,9 @@ void TFPadrao::acEscExecute() { reject(); }
 bool TFPadrao::FormKeyPress(QKeyEvent* pEvento) {
     if (pEvento->key() != Qt::Key_Return && pEvento->key() != Qt::Key_Enter)
         return false;
+    // A list is no field to fill: Enter there belongs to the list (it opens the row).
+    if (qobject_cast<QAbstractItemView*>(focusWidget()))
+        return false;
     focusNextPrevChild(true);
     return true;
 }
@@ -58,9 +65,22 @@ bool TFPadrao::PrimeiroDestino(QObject* pObjeto) const {
 }
 
 void TFPadrao::setVisible(bool pVisivel) {
-    if (pVisivel && !isVisible() && !parentWidget() && !testAttribute(Qt::WA_Moved))
-        Centralizar();
+    if (pVisivel && !isVisible()) {
+        AjustarTextos();
+        if (!parentWidget() && !testAttribute(Qt::WA_Moved))
+            Centralizar();
+    }
     QDialog::setVisible(pVisivel);
+}
+
+// Once, before the first show, with the controls where the layout puts them.
+void TFPadrao::AjustarTextos() {
+    if (fTextosAjustados)
+        return;
+    fTextosAjustados = true;
+    if (layout())
+        layout()->activate();
+    TAlargaControles::Ajustar(this);
 }
 
 // Windows are made without a parent (their owner destroys them), so the platform would

@@ -38,7 +38,9 @@ protected:
 private:
     bool PrimeiroDestino(QObject* pObjeto) const;
     void Centralizar();
+    void AjustarTextos();
 
     std::unique_ptr<Ui::TFPadrao> fUiPadrao;
     bool fKeyPreview = false;
+    bool fTextosAjustados = false;
 };

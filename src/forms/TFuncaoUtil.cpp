@@ -1,6 +1,7 @@
 #include "forms/TFuncaoUtil.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
@@ -47,7 +48,39 @@ bool ProcurarDesde(QTableWidget* pGrid, int pLinha, int pColuna) {
     return false;
 }
 
+// Enter on a row of the grid opens it, as a double click does.
+class TEnterAbreLinha : public QObject {
+public:
+    TEnterAbreLinha(QTableWidget* pGrid, std::function<void()> pAbrir) : QObject(pGrid), fAbrir(std::move(pAbrir)) {
+        pGrid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pObjeto, QEvent* pEvento) override {
+        if (pEvento->type() != QEvent::KeyPress)
+            return QObject::eventFilter(pObjeto, pEvento);
+        const auto* tecla = static_cast<QKeyEvent*>(pEvento);
+        if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
+            tecla->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (static_cast<QTableWidget*>(parent())->currentRow() >= 0)
+            fAbrir();
+        return true;
+    }
+
+private:
+    std::function<void()> fAbrir;
+};
+
 } // namespace
+
+void TFuncaoUtil::AoAbrirLinha(QTableWidget* pGrid, const std::function<void()>& pAbrir) {
+    new TEnterAbreLinha(pGrid, pAbrir);
+    QObject::connect(pGrid, &QTableWidget::cellDoubleClicked, pGrid, [pAbrir](int pLinha) {
+        if (pLinha >= 0)
+            pAbrir();
+    });
+}
 
 void TFuncaoUtil::PadronizarGrid(QTableWidget* pGrid) {
     pGrid->verticalHeader()->hide();
@@ -59,6 +92,21 @@ void TFuncaoUtil::PadronizarGrid(QTableWidget* pGrid) {
         paleta.setColor(grupo, QPalette::HighlightedText, Qt::white);
     }
     pGrid->setPalette(paleta);
+    // A cell that does not fit is not wrapped onto a second line: the rows keep one height.
+    pGrid->setWordWrap(false);
+    AjustarColunas(pGrid);
+}
+
+void TFuncaoUtil::AjustarColunas(QTableWidget* pGrid) {
+    QHeaderView* cabecalho = pGrid->horizontalHeader();
+    const QAbstractItemView* vista = pGrid;
+    for (int coluna = 0; coluna < pGrid->columnCount(); ++coluna) {
+        if (pGrid->isColumnHidden(coluna) || cabecalho->sectionResizeMode(coluna) == QHeaderView::Stretch)
+            continue;
+        const int necessaria = qMax(cabecalho->sectionSizeHint(coluna), vista->sizeHintForColumn(coluna));
+        if (necessaria > pGrid->columnWidth(coluna))
+            pGrid->setColumnWidth(coluna, necessaria);
+    }
 }
 
 bool TFuncaoUtil::Localizar(QTableWidget* pGrid, const QString& pTexto, bool pInicio) {

@@ -168,7 +168,7 @@ TEST_F(CmdPremio, DeleteOfAPrizeADrawUsesIsRefusedAndRolledBack) {
     TPremio premio(2, q.get());
     premio.Carregar();
     EXPECT_FALSE(TCmdPremio().ExcluirPremio(premio));
-    EXPECT_EQ(Avisos(), QStringList{"Atenção! | Não foi possível excluir o prêmio."});
+    EXPECT_EQ(Avisos(), QStringList{"Atenção! | Não foi possível excluir o prêmio. Ele é usado pelo sorteio 1."});
     EXPECT_FALSE(premio.Qry()->Transaction()->InTransaction()) << "rolled back";
     ASSERT_TRUE(Ler(2));
     EXPECT_EQ(Ler(2)->descricao, "BICICLETA ARO 26");
@@ -178,7 +178,7 @@ TEST_F(CmdPremio, LookupListsCodeAndDescriptionAndLoadsTheChosenPrize) {
     ConduzirJanela<TFLocalizar> usuario([](TFLocalizar& janela) {
         QTableWidget* grid = janela.Grid();
         ASSERT_EQ(grid->columnCount(), 2);
-        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Códgio");
+        EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Código");
         EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Descrição");
         EXPECT_EQ(grid->columnWidth(0), 50);
         EXPECT_EQ(grid->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);

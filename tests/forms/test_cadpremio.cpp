@@ -223,7 +223,7 @@ TEST_F(CadPremio, DeletingAPrizeInUseWarnsAndKeepsIt) {
     premio.Carregar();
     ConduzirJanela<TFCadPremio> usuario([&](TFCadPremio& d) { Clicar(d, "bntOK"); });
     EXPECT_TRUE(TFCadPremio::Abrir(premio, TFCadPremio::Excluir)) << "the dialog closes after the command";
-    EXPECT_EQ(Avisos(), QStringList{"Atenção! | Não foi possível excluir o prêmio."});
+    EXPECT_EQ(Avisos(), QStringList{"Atenção! | Não foi possível excluir o prêmio. Ele é usado pelo sorteio 1."});
     EXPECT_TRUE(LerPremio(2));
 }
 
@@ -268,8 +268,8 @@ TEST_F(CadPremio, PictureDialogOpensTheImageFileDialogAtOnce) {
     TImagem imagem = Figura(30, 20);
     ConduzirJanela<QFileDialog> arquivos([&](QFileDialog& d) {
         EXPECT_EQ(d.objectName(), "OpenImagem");
-        EXPECT_EQ(d.nameFilters(), QStringList({"Imagem JPEG (*.jpg)", "Imagem JPEG (*.jpeg)", "Imagem Bitmap (*.bmp)",
-                                                "Imagem PNG (*.png)"}));
+        EXPECT_EQ(d.nameFilters(), QStringList({"Imagens (*.jpg *.jpeg *.png *.bmp)", "Imagem JPEG (*.jpg)",
+                                                "Imagem JPEG (*.jpeg)", "Imagem Bitmap (*.bmp)", "Imagem PNG (*.png)"}));
         EXPECT_EQ(d.defaultSuffix(), "jpg");
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
         // The user types the file's name, as selectFile() leaves a focused name field alone.

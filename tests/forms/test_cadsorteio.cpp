@@ -117,20 +117,37 @@ TEST_F(CadSorteio, WithoutPrizeWarnsAndStaysOpen) {
     EXPECT_EQ(Quantos(), 0);
 }
 
-// A year that is no number cannot be stored: the user is told and the dialog stays open.
-TEST_F(CadSorteio, YearlyDrawWithoutYearIsRefused) {
-    DirigirModal usuario([&](QWidget* j) {
-        Tipo(j)->setCurrentIndex(TSorteio::tpAnual);
-        Ano(j)->clear();
-        Digitar(Premio(j), QStringLiteral("TV LED 42"));
-        Ok(j);
-        ASSERT_EQ(msgs.Pedidos().size(), 1);
-        EXPECT_EQ(msgs.Pedidos()[0].Texto, QStringLiteral("'' não é um valor inteiro válido"));
-        EXPECT_EQ(QApplication::activeModalWidget(), j);
-        static_cast<QDialog*>(j)->reject();
-    });
-    TFCadSorteio::Abrir();
-    EXPECT_EQ(Quantos(), 0);
+// A monthly or yearly draw without a year cannot be stored: the user is told which field
+// is missing and the dialog stays open. A daily draw takes its year from its date.
+TEST_F(CadSorteio, DrawWithoutYearIsRefusedUnlessDaily) {
+    const struct {
+        int tipo;
+        bool recusado;
+    } casos[] = {{TSorteio::tpAnual, true}, {TSorteio::tpMensal, true}, {TSorteio::tpDiario, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        msgs.Limpar();
+        DirigirModal usuario([&](QWidget* j) {
+            Tipo(j)->setCurrentIndex(TSorteio::tpAnual);
+            Ano(j)->clear();
+            Tipo(j)->setCurrentIndex(c.tipo);
+            Digitar(Premio(j), QStringLiteral("TV LED 42"));
+            Ok(j);
+            if (!c.recusado)
+                return;
+            ASSERT_EQ(msgs.Pedidos().size(), 1);
+            EXPECT_EQ(msgs.Pedidos()[0].Texto, QStringLiteral("Informe o ano do sorteio."));
+            EXPECT_EQ(QApplication::activeModalWidget(), j);
+            if (c.tipo == TSorteio::tpAnual) {
+                EXPECT_EQ(j->focusWidget(), Ano(j));
+            }
+            static_cast<QDialog*>(j)->reject();
+        });
+        TFCadSorteio::Abrir();
+        EXPECT_EQ(Quantos(), c.recusado ? 0 : 1);
+    }
+    ASSERT_TRUE(Ler(UltimoCodigo()));
+    EXPECT_EQ(Ler(UltimoCodigo())->Ano(), 2024);
 }
 
 // A draw with no day would never be listed nor run.

@@ -145,7 +145,7 @@ TEST_F(ListaCupons, OpensWithEveryCouponInNumberOrderAndItsCommands) {
             << "one row per coupon, also for one that won two draws";
         // Seen from the right: print, search, filter; the prize list's other buttons hidden.
         const auto botao = [lista](const char* nome) { return Filho<QPushButton>(lista, nome); };
-        EXPECT_EQ(botao("btnVisualizar")->text(), QStringLiteral("Im&primir"));
+        EXPECT_EQ(botao("btnVisualizar")->text(), QStringLiteral("&Imprimir")) << "its own letter: \"&Pesquisar\" has the P";
         EXPECT_EQ(botao("btnPesquisar")->text(), QStringLiteral("&Pesquisar"));
         EXPECT_EQ(botao("btnExcluir")->text(), QStringLiteral("&Seleção"));
         for (const char* nome : {"btnVisualizar", "btnPesquisar", "btnExcluir"})

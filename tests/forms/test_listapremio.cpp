@@ -149,7 +149,7 @@ TEST_F(ListaPremio, IncludeViewAndDeleteGoThroughThePrizeDialog) {
         j.acEsc()->trigger();
     });
     ASSERT_EQ(msgs.Pedidos().size(), 1);
-    EXPECT_EQ(msgs.Pedidos()[0].Texto, "Não foi possível excluir o prêmio.");
+    EXPECT_EQ(msgs.Pedidos()[0].Texto, "Não foi possível excluir o prêmio. Ele é usado pelo sorteio 1.") << "the desk learns which draw keeps the prize";
     EXPECT_EQ(LerPremio(11)->usuario, 5);
 }
 
