@@ -370,6 +370,25 @@ TEST_F(DisplayGanhadores, EachPictureIsDecodedOnceAndAgainOnlyWhenItChanges) {
         EXPECT_EQ(Quadro(e, "imgPremioGanhador")->Imagem().size(), nova.size());
 }
 
+TEST_F(DisplayGanhadores, RefreshesWhileTheScreenIsStillLoadingAreFoldedIntoIt) {
+    InserirGanhadoresDeMarco(4);
+    Configurar(QStringLiteral("Passe o cupom na recepção"), QStringLiteral("Boa sorte!"));
+    TFDisplayGanhadores janela;
+    janela.resize(kTela2x3);
+    janela.show();
+    TConfigSorteio::GetInstance();
+    // The timer's refreshes come before the resize's reload and before any picture is ready.
+    const quint64 antes = TQuery::ComandosEnviados();
+    janela.Atualizar();
+    const quint64 umaRecarga = TQuery::ComandosEnviados() - antes;
+    janela.Atualizar();
+    Esperar(janela);
+    EXPECT_EQ(TQuery::ComandosEnviados() - antes, 2 * umaRecarga) << "the resize waiting was answered by them";
+    EXPECT_EQ(janela.ImagensDecodificadas(), 1 + 4) << "pictures being decoded are not decoded again";
+    for (const TPainelGanhador* e : Entradas(janela))
+        EXPECT_FALSE(Quadro(e, "imgFotoGanhador")->Imagem().isNull());
+}
+
 TEST_F(DisplayGanhadores, AnUndecodablePictureLeavesItsFrameEmptyAndTheRestGoesOn) {
     struct Caso {
         const char* nome;
