@@ -117,6 +117,22 @@ TEST_F(CadSorteio, WithoutPrizeWarnsAndStaysOpen) {
     EXPECT_EQ(Quantos(), 0);
 }
 
+// A description longer than the field shows its start, where the prize is named.
+TEST_F(CadSorteio, LongPrizeDescriptionShowsItsStart) {
+    const QString longa = QStringLiteral("FIM DE SEMANA COM ACOMPANHANTE NA SUITE MASTER COM CAFE DA MANHA E JANTAR");
+    db.Executar(QStringLiteral("INSERT INTO premio (pre_codigo, pre_descricao) VALUES (9, '%1')").arg(longa));
+    Inserir({.codigo = 40, .data = Dia(20), .premio = 9});
+    const auto sorteio = Ler(40);
+    ASSERT_TRUE(sorteio);
+    DirigirModal usuario([&](QWidget* j) {
+        EXPECT_EQ(Premio(j)->text(), longa);
+        EXPECT_EQ(Premio(j)->cursorPosition(), 0);
+        EXPECT_GT(Premio(j)->fontMetrics().horizontalAdvance(longa), Premio(j)->width()) << "longer than the field";
+        static_cast<QDialog*>(j)->reject();
+    });
+    TFCadSorteio::Abrir(*sorteio, TFCadSorteio::fcEditar);
+}
+
 // A monthly or yearly draw without a year cannot be stored: the user is told which field
 // is missing and the dialog stays open. A daily draw takes its year from its date.
 TEST_F(CadSorteio, DrawWithoutYearIsRefusedUnlessDaily) {

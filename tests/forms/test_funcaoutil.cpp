@@ -138,7 +138,8 @@ TEST_F(Aparencia, SelectionTextIsWhite) {
     bool branco = false;
     for (int x = r.left(); x <= r.right() && !branco; ++x)
         for (int y = r.top(); y <= r.bottom() && !branco; ++y)
-            branco = Em(grid->viewport()->mapTo(grid.get(), QPoint(x, y))) == QColor(Qt::white);
+            branco = Em(grid->viewport()->mapTo(grid.get(), QPoint(x, y))).lightness() >= 0xE0;
+    // Small text is smoothed at its edges, so its strokes may never reach pure white.
     EXPECT_TRUE(branco) << "no white text in the selected row";
 }
 

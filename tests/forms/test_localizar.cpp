@@ -234,6 +234,20 @@ TEST_F(Localizar, RegisteringReloadsTheListSoTheNewItemCanBeChosen) {
     EXPECT_EQ(janela->GetCodigoSelecionado(0), 20);
 }
 
+// The prize just registered is the current row once the list is back: Enter picks it.
+TEST_F(Localizar, RegisteredItemIsSelectedAfterTheReload) {
+    ComandoNovoPremio comando(db, true);
+    DirigirModal usuario([&](QWidget*) {
+        Grid()->setCurrentCell(0, 0);
+        Botao("btnCadastrar")->click();
+        ASSERT_GE(Grid()->currentRow(), 0);
+        EXPECT_EQ(Grid()->item(Grid()->currentRow(), 1)->text(), QStringLiteral("Cafeteira"));
+        Tecla(Pesquisa(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(janela->Abrir(&comando));
+    EXPECT_EQ(janela->GetCodigoSelecionado(0), 20);
+}
+
 TEST_F(Localizar, RegisteringThatAsksNoReloadLeavesTheList) {
     ComandoNovoPremio comando(db, false);
     DirigirModal usuario([&](QWidget*) {
