@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Sorteio KVEX needs to build, run and test on Debian 12 (run as root).
-# Only missing packages are installed, so a second run costs a second.
+# Installs what Sorteio KVEX needs to build, run and test on Debian 12. Only missing
+# packages are installed, so a second run costs a second; only then is root needed.
 set -euo pipefail
 
 PACOTES=(
@@ -25,6 +25,11 @@ for p in "${PACOTES[@]}"; do
   fi
 done
 
+if ((${#faltando[@]})) && [[ $(id -u) != 0 ]]; then
+  echo "Faltam pacotes: ${faltando[*]}" >&2
+  echo "Instale-os como root: sudo bash scripts/install-deps.sh${1:+ $1}" >&2
+  exit 1
+fi
 if ((${#faltando[@]})); then
   echo "Instalando: ${faltando[*]}"
   export DEBIAN_FRONTEND=noninteractive

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <mutex>
 
 namespace {
 std::mutex gTrava;
 QString gPrograma;
 QString gSistema;
+QString gDados;
 
 QString ComBarra(QString pPasta) {
     if (!pPasta.endsWith(u'/'))
@@ -27,6 +29,18 @@ QString TCaminho::Sistema() {
     return ComBarra(gSistema.isEmpty() ? QStringLiteral("/etc") : gSistema);
 }
 
+QString TCaminho::Dados() {
+    {
+        std::lock_guard lock(gTrava);
+        if (!gDados.isEmpty())
+            return ComBarra(gDados);
+    }
+    if (Programa().startsWith(QStringLiteral("/usr/")))
+        return QStringLiteral("/var/lib/sorteio-kvex/");
+    return ComBarra(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("sorteio-kvex/");
+}
+
 void TCaminho::FixarPrograma(const QString& pPasta) {
     std::lock_guard lock(gTrava);
     gPrograma = pPasta;
@@ -35,6 +49,11 @@ void TCaminho::FixarPrograma(const QString& pPasta) {
 void TCaminho::FixarSistema(const QString& pPasta) {
     std::lock_guard lock(gTrava);
     gSistema = pPasta;
+}
+
+void TCaminho::FixarDados(const QString& pPasta) {
+    std::lock_guard lock(gTrava);
+    gDados = pPasta;
 }
 
 QString TCaminho::AcharArquivo(const QString& pPasta, const QString& pNome) {

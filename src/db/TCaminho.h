@@ -11,6 +11,11 @@ public:
     static QString AppDir() { return Programa(); }
     // The system-wide folder consulted when the program's folder has no settings file.
     static QString Sistema();
+    // The database's folder when the settings file names none, with a trailing slash. The
+    // installed program (under /usr) uses /var/lib/sorteio-kvex/, shared by the group that
+    // runs it; a copy run from anywhere else uses the user's $XDG_DATA_HOME/sorteio-kvex/.
+    // Never the program's folder: cleaning a build would delete every coupon and draw.
+    static QString Dados();
     // The settings file: KVEX.INI in the program's folder, else a KVEX.INI in the current
     // directory, else the system-wide one, else the program's folder's KVEX.INI (to be
     // created).
@@ -22,4 +27,5 @@ public:
     // Tests point the program's and the system's folders elsewhere; empty restores them.
     static void FixarPrograma(const QString& pPasta);
     static void FixarSistema(const QString& pPasta);
+    static void FixarDados(const QString& pPasta);
 };

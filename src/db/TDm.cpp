@@ -109,7 +109,7 @@ QString TDm::GetArquivoIni() const {
 
 void TDm::LerConfiguracao() {
     const QString ini = GetArquivoIni();
-    fCaminho = TIni::ReadStr(ini, "BD", "CAMBD", TCaminho::Programa());
+    fCaminho = TIni::ReadStr(ini, "BD", "CAMBD", TCaminho::Dados());
     // A folder typed without its final separator would glue folder and file name together.
     if (!fCaminho.isEmpty() && !fCaminho.endsWith(u'/') && !fCaminho.endsWith(u'\\'))
         fCaminho += u'/';

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # kvex-devdb makes a database that isql-fb reads, owned by the program's user, with every
-# table and column the program uses, and with demo rows in them.
+# table and column the program uses, and with demo rows in them; with forced writes on, in a
+# data folder it makes when missing, and writable by no one outside the owner and group.
 set -euo pipefail
 devdb=$1
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 export FIREBIRD_LOCK="$pasta/lock"
-"$devdb" "$pasta/demo.fdb"
-if "$devdb" "$pasta/demo.fdb" 2>/dev/null; then
+banco="$pasta/dados/demo.fdb"
+"$devdb" "$banco"
+if "$devdb" "$banco" 2>/dev/null; then
   echo "kvex-devdb overwrote an existing file" >&2; exit 1
 fi
-consulta() { printf '%s\n' "$1" | isql-fb -q -ch UTF8 -u SORTEIO "$pasta/demo.fdb" | tr -s ' \n' ' '; }
+for f in "$banco" "$pasta/dados"; do
+  modo=$(stat -c %a "$f")
+  [[ "$modo" == *0 ]] || { echo "$f is open to other users (mode $modo)" >&2; exit 1; }
+done
+fbstat -h "$banco" | grep -q "Attributes.*force write" || { echo "forced writes are off" >&2; exit 1; }
+consulta() { printf '%s\n' "$1" | isql-fb -q -ch UTF8 -u SORTEIO "$banco" | tr -s ' \n' ' '; }
 dono=$(consulta "SELECT DISTINCT TRIM(RDB\$OWNER_NAME) FROM RDB\$RELATIONS;")
 [[ "$dono" == *" SORTEIO "* && "$dono" != *"SYSDBA"* ]] || { echo "owner: $dono" >&2; exit 1; }
 esperado="apto.apt_codigo apto.apt_numero cfg.cfg_emailconfrec cfg.cfg_emailremetente cfg.cfg_portasmtp

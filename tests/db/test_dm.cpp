@@ -110,7 +110,7 @@ TEST(Dm, SettingsFileGivesServerPathAndDefaults) {
     QFile::remove(pasta.Arquivo("kvex.ini"));
     {
         TDm dm;
-        EXPECT_EQ(dm.GetDataBaseName(), pasta.Caminho() + "/kvex.fdb");
+        EXPECT_EQ(dm.GetDataBaseName(), TCaminho::Dados() + "kvex.fdb") << "never beside the program";
         EXPECT_FALSE(dm.Debug());
         EXPECT_FALSE(dm.ConectarBancoKVEX());
     }

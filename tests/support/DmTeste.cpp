@@ -9,6 +9,7 @@
 DmTeste::DmTeste(const QString& pCharSet) : fBanco(pCharSet) {
     TCaminho::FixarPrograma(fBanco.Pasta());
     TCaminho::FixarSistema(fBanco.Pasta() + "/sistema");
+    TCaminho::FixarDados(fBanco.Pasta());
     fDm = std::make_unique<TDm>();
     const bool conectou = fDm->ConectarBancoKVEX();
     EXPECT_TRUE(conectou) << "could not connect to " << fBanco.Arquivo().toStdString();
@@ -18,6 +19,7 @@ DmTeste::~DmTeste() {
     fDm.reset();
     TCaminho::FixarPrograma({});
     TCaminho::FixarSistema({});
+    TCaminho::FixarDados({});
 }
 
 QString DmTeste::Ini() const { return fBanco.Pasta() + "/KVEX.INI"; }

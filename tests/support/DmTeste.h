@@ -6,7 +6,7 @@
 #include <memory>
 
 // A data module connected, as the program connects at start-up, to a fresh test database
-// that lies in the program's folder as kvex.fdb. Tests that need the program's records and
+// that lies in the program's folder, which is also its data folder, as kvex.fdb. Tests that need the program's records and
 // commands start from here.
 class DmTeste {
 public:

@@ -4,7 +4,9 @@
 #include "db/TConexao.h"
 #include "db/TCredenciais.h"
 #include "db/TEsquema.h"
+#include "db/TFirebird.h"
 #include "db/TQuery.h"
+#include "db/TStatusBD.h"
 #include "db/TTransacao.h"
 
 #include <QColor>
@@ -50,6 +52,21 @@ const Hospede kHospedes[] = {
     {17, "VALENTINA ROCHA", 4, "", "", "11955554444", "", "53187745008"},
     {18, "GUSTAVO ÍCARO MENDES", 3, "Servidão dos Açores, 5", "4832320000", "", "gustavo.mendes@email.com", ""},
 };
+// The schema is made with forced writes off, which is fast; a desk's database turns them on,
+// or a power cut could lose a committed draw. Attaching as the owner with the flag set
+// writes it into the database header.
+void LigarEscritaForcada(const QString& pArquivo) {
+    using namespace Firebird;
+    TStatusBD st;
+    IXpbBuilder* dpb = TFirebird::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, TCredenciais::UsuarioAplicacao().toUtf8().constData());
+    dpb->insertInt(&st, isc_dpb_force_write, 1);
+    const QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), dpb->getBufferLength(&st));
+    dpb->dispose();
+    IAttachment* anexo = TFirebird::Provider()->attachDatabase(
+        &st, QFile::encodeName(pArquivo).constData(), bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()));
+    TStatusBD::Encerrar(anexo, &IAttachment::detach<TStatusBD>);
+}
 } // namespace
 
 void TBancoDemo::Criar(const QString& pArquivo) {
@@ -73,9 +90,9 @@ void TBancoDemo::Criar(const QString& pArquivo) {
     demo.Geradores();
     transacao.Commit();
     conexao.Close();
-    // Every desk user runs the program against this one file through the embedded engine.
-    QFile::setPermissions(pArquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                        QFile::ReadOther | QFile::WriteOther);
+    LigarEscritaForcada(pArquivo);
+    // The users of the program's group may write it; anyone else could rewrite the winners.
+    QFile::setPermissions(pArquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }
 
 void TBancoDemo::Inserir(const QString& pTabela, const QString& pColunas, const QVariantList& pValores) {

@@ -1,8 +1,10 @@
 // kvex-devdb <file.fdb>: creates a development database for Sorteio KVEX with the hotel
 // product's tables, the promotion's own tables and believable demo data, owned by the
-// program's database user. Refuses to touch a file that already exists.
+// program's database user, with forced writes on and no write access for other users.
+// Refuses to touch a file that already exists.
 #include "TBancoDemo.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -21,6 +23,14 @@ int main(int argc, char** argv) {
     const QString arquivo = QFileInfo(args[1]).absoluteFilePath();
     if (QFileInfo::exists(arquivo)) {
         err << "O arquivo " << arquivo << " já existe; nada foi alterado.\n";
+        return 1;
+    }
+    // A fresh data folder is made for its owner and group only, like the file.
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QFileInfo::exists(pasta) &&
+        !(QDir().mkpath(pasta) && QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                   QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup))) {
+        err << "Não foi possível criar a pasta " << pasta << ".\n";
         return 1;
     }
     try {
