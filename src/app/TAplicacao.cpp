@@ -1,7 +1,12 @@
 #include "app/TAplicacao.h"
 
+#include "db/EBancoDados.h"
+#include "db/TDm.h"
+#include "db/TReconexao.h"
 #include "forms/TAparencia.h"
 #include "output/TMsgs.h"
+
+#include <QEvent>
 
 #include <exception>
 
@@ -10,9 +15,23 @@ TAplicacao::TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     TAparencia::Aplicar();
 }
 
+namespace {
+// A click or a key is the next step after the connection was lost: reconnect before it.
+void ReconectarSePreciso(const QEvent* pEvento) {
+    const QEvent::Type tipo = pEvento->type();
+    if ((tipo == QEvent::MouseButtonPress || tipo == QEvent::KeyPress) && TReconexao::Pendente())
+        TReconexao::Verificar();
+}
+} // namespace
+
 bool TAplicacao::notify(QObject* pReceptor, QEvent* pEvento) {
     try {
+        ReconectarSePreciso(pEvento);
         return QApplication::notify(pReceptor, pEvento);
+    } catch (const EBancoDados& e) {
+        // In the desk's words, with the server's reason after them.
+        const TDm* dm = TDm::Instancia();
+        TMsgs::Stop(dm ? TCausaBD::Mensagem(e, dm->BancoConfigurado()) : e.Mensagem());
     } catch (const std::exception& e) {
         TMsgs::Stop(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "commands/TCmdSorteio.h"
 #include "db/TDevolveQuery.h"
 #include "db/TDm.h"
+#include "db/TReconexao.h"
 #include "db/TQuery.h"
 #include "db/TSQL.h"
 #include "db/TTransacao.h"
@@ -80,6 +81,10 @@ TFMain::TFMain(TCtrlFrontSorteio& pFront, QWidget* pPai)
     Ligar();
     TAlargaControles::Ajustar(this);
     CentralizarNaTela();
+    // Which database this desk works on: a desk set up for the server must not end up on
+    // another file unnoticed.
+    if (const TDm* dm = TDm::Instancia())
+        setWindowTitle(windowTitle() + QStringLiteral(" — ") + dm->DescricaoBanco());
 }
 
 // Placed by the program, not left to the window manager: the login opened at the first
@@ -150,6 +155,10 @@ void TFMain::Timer1Timer() {
         QTimer* timer;
         ~TReligar() { timer->start(); }
     } religar{fTimer};
+    // While the database stays away the step is skipped without a word (the loss was told
+    // once); on the first tick after it is back, the due draws run.
+    if (!TReconexao::Verificar())
+        return;
     fFront.AtualizaDados(*this);
 }
 

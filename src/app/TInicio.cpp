@@ -4,6 +4,7 @@
 #include "app/TControleSorteio.h"
 #include "app/TCtrlFrontSorteio.h"
 #include "app/TFMain.h"
+#include "app/TGuardaBanco.h"
 #include "app/TInstanciaUnica.h"
 #include "commands/TCmdSorteio.h"
 #include "db/TConexao.h"
@@ -34,18 +35,21 @@ void TInicio::InstalarJanelas() {
 
 int TInicio::Executar(int& argc, char** argv) {
     TAplicacao app(argc, argv);
+    TGuardaBanco guarda;
     TInstanciaUnica instancia;
     if (!instancia.Obter()) {
         TMsgs::Stop(QStringLiteral("Sorteio KVEX já está em execução no momento."));
         return 1;
     }
     TControleSorteio controle;
+    TGuardaBanco::AvisarConfiguracao(Dm());
     // Nothing at the desk works without the hotel's database: say so instead of opening
     // windows that would fail one by one.
     if (!controle.Conectado()) {
-        TMsgs::Stop(QStringLiteral("Não foi possível conectar ao banco de dados %1.").arg(Dm().GetDataBaseName()));
+        TMsgs::Stop(TGuardaBanco::MensagemSemBanco(Dm()));
         return 1;
     }
+    guarda.AposConectar();
     TCtrlFrontSorteio front;
     InstalarJanelas();
     int resultado = 0;
