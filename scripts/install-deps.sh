@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACOTES=(
-  g++ cmake ninja-build ccache pkg-config git
+  g++ cmake ninja-build ccache pkg-config git dpkg-dev file
   qt6-base-dev libgl-dev fonts-dejavu-core
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libcurl4-openssl-dev ca-certificates libcups2-dev libsimpleini-dev
