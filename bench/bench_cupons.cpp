@@ -2,7 +2,8 @@
 // 30,000 coupons by the "G&erar" command (TCmdCupom::GerarCupons) on the embedded engine,
 // and the time is given as a ratio to a prepared parameterised INSERT of the same rows
 // into a database prepared the same way, measured in the same run. Statements sent per
-// coupon are counted by the generator itself. Goal: at most 8 times the floor.
+// coupon are counted by the generator itself. Goal: at most 3 times the floor and at most
+// 1.3 statements a coupon.
 #include "BancoTeste.h"
 #include "commands/TCmdCupom.h"
 #include "commands/TGeradorCupons.h"
@@ -84,6 +85,7 @@ struct Hotel {
     explicit Hotel(int pHospedes) {
         TCaminho::FixarPrograma(banco.Pasta());
         TCaminho::FixarSistema(banco.Pasta() + "/sistema");
+        TCaminho::FixarDados(banco.Pasta());
         dm = std::make_unique<TDm>();
         if (!dm->ConectarBancoKVEX())
             std::fprintf(stderr, "could not connect to %s\n", qPrintable(banco.Arquivo()));
@@ -96,6 +98,7 @@ struct Hotel {
         dm.reset();
         TCaminho::FixarPrograma({});
         TCaminho::FixarSistema({});
+        TCaminho::FixarDados({});
     }
     BancoTeste banco;
     std::unique_ptr<TDm> dm;
@@ -227,6 +230,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [cupons, razao] : gRazao)
-        std::printf("GerarCupons %d coupons: %.2f x the prepared INSERT (goal <= 8)\n", cupons, razao);
+        std::printf("GerarCupons %d coupons: %.2f x the prepared INSERT (goal <= 3)\n", cupons, razao);
     return 0;
 }

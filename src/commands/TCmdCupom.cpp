@@ -3,23 +3,18 @@
 #include "db/TDevolveQuery.h"
 #include "db/TDevolveTransacao.h"
 #include "commands/TGeradorCupons.h"
-#include "commands/TLayoutCupom.h"
+#include "commands/TImpressaoCupons.h"
 #include "db/EBancoDados.h"
 #include "db/TCaminho.h"
 #include "db/TDm.h"
 #include "db/TIni.h"
 #include "db/TQuery.h"
 #include "db/TTransacao.h"
-#include "output/TAnsi.h"
-#include "output/TFuncao.h"
 #include "output/TMsgs.h"
-#include "output/TProgresso.h"
-#include "output/TRAWPrinter.h"
 #include "records/TConfigSorteio.h"
 #include "records/TCupomSorteio.h"
 #include "util/TString.h"
 
-#include <QFile>
 #include <QVariant>
 #include <climits>
 #include <memory>
@@ -42,8 +37,9 @@ void TCmdCupom::GerarCupons(int pEsaCodigo, int pUsuario, bool pAbrindoConta) {
     TQueryEmprestada gravacao(Dm().GetQuery(trans.get()));
     TGenericList<TCupomSorteio> cupons;
     bool gravados = false;
+    TGeradorCupons gerador(selecao.get(), gravacao.get());
+    gerador.SetConfirmarEstadia(&TCmdCupom::ConfirmarEstadiaLonga);
     try {
-        TGeradorCupons gerador(selecao.get(), gravacao.get());
         if (!gerador.Travar()) {
             trans->RollbackSilencioso();
             TMsgs::Atencao(QStringLiteral("Há cupons sendo gerados em outro computador neste momento.\r\n"
@@ -62,12 +58,19 @@ void TCmdCupom::GerarCupons(int pEsaCodigo, int pUsuario, bool pAbrindoConta) {
             TMsgs::Info(kNenhumCupom);
             return;
         }
+        GuardarUltimoLote(cupons);
         OferecerImpressao(cupons, pAbrindoConta);
     } catch (const std::exception& e) {
-        // Before the commit the run is undone whole and ends without a message; after it the
-        // coupons are stored for good and only the printing went wrong, which the user must know.
+        // Before the commit the run is undone whole, and the user is told why, with the guest
+        // whose data the database refused, or he would press "Gerar" again and again; after it
+        // the coupons are stored for good and only the printing went wrong.
         if (!gravados) {
             trans->RollbackSilencioso();
+            const QString hospede = gerador.HospedeEmCurso();
+            TMsgs::Stop(QStringLiteral("Nenhum cupom foi gerado: ") +
+                        (hospede.isEmpty() ? QStringLiteral("o banco de dados recusou a geração.")
+                                           : QStringLiteral("o banco de dados recusou os cupons do hóspede %1.").arg(hospede)) +
+                        QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
             return;
         }
         TMsgs::Atencao(QStringLiteral("Os cupons foram gravados, mas não foi possível imprimi-los.\r\n") +
@@ -93,23 +96,26 @@ void TCmdCupom::OferecerImpressao(const TGenericList<TCupomSorteio>& pCupons, bo
     ImprimirLista(imprimir);
 }
 
-// A printer that cannot be reached is told once for the whole list, not once a coupon.
-void TCmdCupom::ImprimirLista(const QList<const TCupomSorteio*>& pCupons) {
-    std::optional<TProgresso> progresso;
-    if (pCupons.size() > TGeradorCupons::kMinimoProgresso)
-        progresso.emplace(QStringLiteral("Imprimindo cupons..."), int(pCupons.size()));
-    int falhas = 0;
+void TCmdCupom::ImprimirLista(const QList<const TCupomSorteio*>& pCupons) { TImpressaoCupons().Imprimir(pCupons); }
+
+bool TCmdCupom::ConfirmarEstadiaLonga(const QString& pApto, const QDateTime& pEntrada, int pNoites) {
+    return TMsgs::Confirma(QStringLiteral("A estadia do apartamento %1, com entrada em %2, tem %3 diárias.\r\n"
+                                          "Deseja gerar os cupons desta estadia?")
+                               .arg(pApto, pEntrada.toString(QStringLiteral("dd/MM/yyyy")))
+                               .arg(pNoites),
+                           2, TMsgs::IconePergunta);
+}
+
+// This computer's last run, so that it can be printed again from the coupon list.
+void TCmdCupom::GuardarUltimoLote(const TGenericList<TCupomSorteio>& pCupons) {
+    int primeiro = INT_MAX;
+    int ultimo = 0;
     for (const TCupomSorteio* cupom : pCupons) {
-        if (!Imprimir(*cupom))
-            ++falhas;
-        if (progresso) {
-            progresso->Passo();
-            if (progresso->Cancelado())
-                break;
-        }
+        primeiro = qMin(primeiro, cupom->Codigo());
+        ultimo = qMax(ultimo, cupom->Codigo());
     }
-    if (falhas > 0)
-        AvisarFalhaImpressora(falhas);
+    TIni::Write(TCaminho::IniKVEX(), QStringLiteral("CFG"), QStringLiteral("ULTIMOLOTE"),
+                QStringLiteral("%1-%2").arg(primeiro).arg(ultimo));
 }
 
 void TCmdCupom::ImprimirCupom() {
@@ -135,43 +141,51 @@ void TCmdCupom::ImprimirCupom(int pCupomCod) {
     ImprimirCupom(cupom);
 }
 
-void TCmdCupom::ImprimirCupom(const TCupomSorteio& pCupom) {
-    if (!Imprimir(pCupom))
-        AvisarFalhaImpressora(1);
+void TCmdCupom::ImprimirCupom(const TCupomSorteio& pCupom) { ImprimirLista({&pCupom}); }
+
+void TCmdCupom::ImprimirFaixa() {
+    const QString titulo = QStringLiteral("Reimprimir Cupons");
+    QVariant de = QString();
+    if (!TMsgs::PegarValor(titulo, QStringLiteral("Informe o número do primeiro cupom."), de, true))
+        return;
+    QVariant ate = de;
+    if (!TMsgs::PegarValor(titulo, QStringLiteral("Informe o número do último cupom."), ate, true))
+        return;
+    auto numero = [](const QVariant& v) { return int(qBound(qint64(0), v.toLongLong(), qint64(INT_MAX))); };
+    ImprimirFaixa(numero(de), numero(ate));
 }
 
-QStringList TCmdCupom::Linhas(const TCupomSorteio& pCupom) {
+void TCmdCupom::ImprimirFaixa(int pDe, int pAte) {
     TQueryEmprestada qry(Dm().GetQuery());
-    return TLayoutCupom(qry.get()).Montar(pCupom);
+    qry->SQL() = QStringList{QStringLiteral("SELECT * FROM cupomsorteio"),
+                             QStringLiteral(" WHERE cps_codigo BETWEEN %1 AND %2").arg(qMin(pDe, pAte)).arg(qMax(pDe, pAte)),
+                             QStringLiteral(" ORDER BY cps_codigo")};
+    qry->Open();
+    TGenericList<TCupomSorteio> cupons;
+    for (; !qry->Eof(); qry->Next()) {
+        auto cupom = std::make_unique<TCupomSorteio>();
+        cupom->SetaClasseDB(*qry);
+        cupons.Add(std::move(cupom));
+    }
+    qry->Close();
+    if (cupons.IsEmpty()) {
+        TMsgs::Stop(QStringLiteral("Nenhum cupom encontrado de %1 a %2.").arg(qMin(pDe, pAte)).arg(qMax(pDe, pAte)));
+        return;
+    }
+    QList<const TCupomSorteio*> lista;
+    for (const TCupomSorteio* cupom : cupons)
+        lista << cupom;
+    ImprimirLista(lista);
 }
 
-bool TCmdCupom::Imprimir(const TCupomSorteio& pCupom) {
-    const QStringList linhas = Linhas(pCupom);
-    const QString ini = TCaminho::IniKVEX();
-    if (TIni::ReadBool(ini, QStringLiteral("BD"), QStringLiteral("DEBUG"), false, true))
-        SalvarCopiaDebug(linhas, pCupom.Codigo());
-    TRAWPrinter impressora;
-    // An empty name sends the job to the default printer.
-    impressora.SetPrinterName(TIni::ReadStr(ini, QStringLiteral("CFG"), QStringLiteral("IMPGOF"), {}, true).trimmed());
-    TFuncao::ImprimirMatricial({&impressora, linhas, TTipoImpMatricial::timNone});
-    return impressora.Enviado();
-}
-
-// The copy is what the printer gets, in its code page, so it can be compared byte for
-// byte. The Debug folder is made by whoever turns the switch on.
-void TCmdCupom::SalvarCopiaDebug(const QStringList& pLinhas, int pCupomCod) {
-    const QString caminho = TCaminho::Programa() + QStringLiteral("Debug/cupom") + QString::number(pCupomCod) +
-                            QStringLiteral(".txt");
-    QByteArray conteudo;
-    for (const QString& linha : pLinhas)
-        conteudo += TAnsi::Codificar(linha) + "\r\n";
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho).toStdString());
-}
-
-void TCmdCupom::AvisarFalhaImpressora(int pQuantidade) {
-    TMsgs::Atencao(pQuantidade == 1
-                       ? QStringLiteral("Não foi possível enviar o cupom para a impressora.")
-                       : QStringLiteral("Não foi possível enviar %1 cupons para a impressora.").arg(pQuantidade));
+void TCmdCupom::ImprimirUltimoLote() {
+    const QStringList faixa =
+        TIni::ReadStr(TCaminho::IniKVEX(), QStringLiteral("CFG"), QStringLiteral("ULTIMOLOTE")).split(u'-');
+    const int de = faixa.value(0).toInt();
+    const int ate = faixa.value(1).toInt();
+    if (de <= 0 || ate <= 0) {
+        TMsgs::Info(QStringLiteral("Nenhum lote de cupons foi gerado neste computador."));
+        return;
+    }
+    ImprimirFaixa(de, ate);
 }

@@ -2,14 +2,15 @@
 
 #include "records/TGenericList.h"
 
+#include <QDateTime>
 #include <QList>
-#include <QStringList>
+#include <QString>
 
 class TCupomSorteio;
 
 // The coupon command: generates the coupons of the guests in the house and prints
-// coupons on the front desk's receipt printer, one raw job per coupon. Holds no state:
-// made for one call and dropped.
+// coupons on the front desk's receipt printer. Holds no state: made for one call and
+// dropped.
 class TCmdCupom {
 public:
     // Every qualifying stay; pUsuario is stamped into the coupons as their maker.
@@ -26,13 +27,19 @@ public:
     // cannot be written reach the caller before anything is printed.
     void ImprimirCupom(const TCupomSorteio& pCupom);
 
-private:
-    // The printout of a coupon, as sent to the printer.
-    static QStringList Linhas(const TCupomSorteio& pCupom);
-    // True when the job reached the printer queue whole.
-    bool Imprimir(const TCupomSorteio& pCupom);
-    void OferecerImpressao(const TGenericList<TCupomSorteio>& pCupons, bool pAbrindoConta);
+    // Asks for the first and the last number and prints the stored coupons between them.
+    void ImprimirFaixa();
+    // Prints the stored coupons numbered pDe to pAte (either order), in number order.
+    void ImprimirFaixa(int pDe, int pAte);
+    // Prints again every coupon of the last run generated on this computer.
+    void ImprimirUltimoLote();
+
+    // Prints the coupons in list order as one run; what the printer did not take is told
+    // with its numbers and may be sent again.
     void ImprimirLista(const QList<const TCupomSorteio*>& pCupons);
-    static void SalvarCopiaDebug(const QStringList& pLinhas, int pCupomCod);
-    static void AvisarFalhaImpressora(int pQuantidade);
+
+private:
+    void OferecerImpressao(const TGenericList<TCupomSorteio>& pCupons, bool pAbrindoConta);
+    static bool ConfirmarEstadiaLonga(const QString& pApto, const QDateTime& pEntrada, int pNoites);
+    static void GuardarUltimoLote(const TGenericList<TCupomSorteio>& pCupons);
 };

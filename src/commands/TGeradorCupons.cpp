@@ -1,5 +1,6 @@
 #include "commands/TGeradorCupons.h"
 
+#include "commands/TGravacaoCupons.h"
 #include "db/EBancoDados.h"
 #include "db/TQuery.h"
 #include "output/TProgresso.h"
@@ -105,66 +106,94 @@ QList<TGeradorCupons::THospede> TGeradorCupons::LerHospedes(int pEsaCodigo, bool
     return hospedes;
 }
 
-// The whole run's numbers in one step: the same rising numbers, in arrival order, that
-// numbering coupon by coupon gives.
-int TGeradorCupons::ReservarNumeros(int pQuantidade) {
-    fGravacao->Close();
-    fGravacao->SQL() = QStringList{QStringLiteral("SELECT GEN_ID(GEN_CUPOMSORTEIO, %1) FROM rdb$database").arg(pQuantidade)};
-    fGravacao->Open();
-    ++fComandos;
-    const qint64 ultimo = fGravacao->Fields(0).AsInt64();
-    fGravacao->Close();
-    return int(ultimo - pQuantidade + 1);
+// Numbers come in small blocks, each taken when the last is used up: the numbers still rise
+// in arrival order, and a run stopped halfway wastes at most one block of them.
+int TGeradorCupons::ProximoNumero() {
+    if (fProximo > fUltimo) {
+        const int bloco = qMin(kBloco, fRestantes);
+        fGravacao->Close();
+        fGravacao->SQL() =
+            QStringList{QStringLiteral("SELECT GEN_ID(GEN_CUPOMSORTEIO, %1) FROM rdb$database").arg(bloco)};
+        fGravacao->Open();
+        ++fComandos;
+        fUltimo = int(fGravacao->Fields(0).AsInt64());
+        fGravacao->Close();
+        fProximo = fUltimo - bloco + 1;
+    }
+    --fRestantes;
+    return fProximo++;
+}
+
+// A stay of more nights than a year is most likely a typo in the departure: its coupons
+// are made only when the clerk confirms. A stay left out gets none of its guests' coupons,
+// so the next run takes it again once the departure is mended.
+QSet<int> TGeradorCupons::EstadiasRecusadas(const QList<THospede>& pHospedes) const {
+    QSet<int> recusadas;
+    if (!fConfirmarEstadia)
+        return recusadas;
+    for (const THospede& h : pHospedes)
+        if (h.noites > kMaximoNoites && !recusadas.contains(h.esa) && !fConfirmarEstadia(h.apto, h.checkIn, h.noites))
+            recusadas.insert(h.esa);
+    return recusadas;
 }
 
 bool TGeradorCupons::Gerar(int pEsaCodigo, int pUsuario, bool pAcompanhantes,
                            TGenericList<TCupomSorteio>& pCupons) {
     const QList<THospede> hospedes = LerHospedes(pEsaCodigo, pAcompanhantes);
+    const QSet<int> recusadas = EstadiasRecusadas(hospedes);
     // A guest row without a person or stay could not be stored: it gets no coupon.
-    auto valido = [](const THospede& h) { return h.noites > 0 && h.pessoa > 0 && h.esa > 0; };
+    auto valido = [&recusadas](const THospede& h) {
+        return h.noites > 0 && h.pessoa > 0 && h.esa > 0 && !recusadas.contains(h.esa);
+    };
     int total = 0;
     for (const THospede& h : hospedes)
         if (valido(h))
             total += h.noites;
     if (total == 0)
         return true;
-    int numero = ReservarNumeros(total);
+    fRestantes = total;
+    fProximo = 1;
+    fUltimo = 0;
     std::optional<TProgresso> progresso;
     if (total > kMinimoProgresso)
         progresso.emplace(QStringLiteral("Gerando cupons..."), total);
+    TGravacaoCupons gravacao(fGravacao);
     // A guest without an account of his own takes the last one seen before him.
     int conta = 0;
     for (const THospede& h : hospedes) {
         if (h.conta != 0)
             conta = h.conta;
-        if (!valido(h))
-            continue;
-        GerarHospede(h, conta, pUsuario, numero, pCupons);
-        if (progresso) {
-            progresso->Posicionar(pCupons.Count());
-            if (progresso->Cancelado())
-                return false;
-        }
+        if (valido(h) && !GerarHospede(h, conta, pUsuario, gravacao, progresso ? &*progresso : nullptr, pCupons))
+            return false;
     }
     return true;
 }
 
 // The person is read once per guest, into a model whose data every night's coupon copies;
 // the model (and the query it holds) goes as soon as the guest is done.
-void TGeradorCupons::GerarHospede(const THospede& h, int pConta, int pUsuario, int& pNumero,
-                                  TGenericList<TCupomSorteio>& pCupons) {
+// Progress and "Cancelar" are looked at coupon by coupon: one guest may have thousands.
+bool TGeradorCupons::GerarHospede(const THospede& h, int pConta, int pUsuario, TGravacaoCupons& pGravacao,
+                                  TProgresso* pProgresso, TGenericList<TCupomSorteio>& pCupons) {
+    fHospede = QStringLiteral("de código %1").arg(h.pessoa);
     const TCupomSorteio modelo(pUsuario, h.pessoa, h.psh, h.esa, pConta, h.inicio, h.checkIn, h.apto,
                                h.usuario, fGravacao);
+    fHospede = QStringLiteral("%1 (código %2)").arg(modelo.Nome()).arg(h.pessoa);
     ++fComandos;
     for (int noite = 0; noite < h.noites; ++noite) {
         std::unique_ptr<TCupomSorteio> cupom = Copia(modelo);
-        cupom->SetCodigo(pNumero++);
+        cupom->SetCodigo(ProximoNumero());
         cupom->SetData(h.inicio.addDays(noite));
-        // Numbered already, the record writes itself with one statement.
-        cupom->Incluir();
+        pGravacao.Gravar(*cupom);
         ++fComandos;
         pCupons.Add(std::move(cupom));
+        if (pProgresso) {
+            pProgresso->Posicionar(pCupons.Count());
+            if (pProgresso->Cancelado())
+                return false;
+        }
     }
+    fHospede.clear();
+    return true;
 }
 
 std::unique_ptr<TCupomSorteio> TGeradorCupons::Copia(const TCupomSorteio& m) const {

@@ -1,6 +1,7 @@
 #include "commands/TLayoutCupom.h"
 
 #include "db/TQuery.h"
+#include "output/TAnsi.h"
 #include "records/TConfigSorteio.h"
 #include "records/TCupomSorteio.h"
 #include "util/IDocumento.h"
@@ -35,7 +36,9 @@ QStringList TLayoutCupom::Montar(const TCupomSorteio& pCupom) {
     const TConfigSorteio& cfg = TConfigSorteio::GetInstance();
     fOcultarVazios = cfg.ocultarCamposVazios();
     fLinhas.clear();
-    LerHotel();
+    // One layout prints a whole run: the hotel and each city are read once for it.
+    if (!fHotelLido)
+        LerHotel();
     LerCidade(pCupom.CidadeCod());
     Cabecalho(pCupom);
     DadosHospede(pCupom);
@@ -65,9 +68,16 @@ void TLayoutCupom::LerHotel() {
         fHotelCidade = fQry->Fields(2).AsString();
     }
     fQry->Close();
+    fHotelLido = true;
 }
 
 void TLayoutCupom::LerCidade(int pCidCodigo) {
+    const auto lida = fCidades.constFind(pCidCodigo);
+    if (lida != fCidades.cend()) {
+        fCidade = lida->first;
+        fPais = lida->second;
+        return;
+    }
     fQry->Close();
     fQry->SQL() = QStringList{QStringLiteral("SELECT TRIM(c.cid_descri)||'/'||c.uf_codigo"),
                               QStringLiteral("     , TRIM(p.pai_descri)"), QStringLiteral("  FROM cidade c"),
@@ -81,6 +91,7 @@ void TLayoutCupom::LerCidade(int pCidCodigo) {
         fPais = fQry->Fields(1).AsString();
     }
     fQry->Close();
+    fCidades.insert(pCidCodigo, {fCidade, fPais});
 }
 
 void TLayoutCupom::Cabecalho(const TCupomSorteio& pCupom) {
@@ -147,6 +158,13 @@ void TLayoutCupom::Quebrar(const QString& pTexto) {
         }
     }
     Centro(TString::Acentos(linha));
+}
+
+QByteArray TLayoutCupom::Bytes(const QStringList& pLinhas, const QString& pCorte) {
+    QByteArray bytes;
+    for (const QString& linha : pLinhas)
+        bytes += TAnsi::Codificar(linha + QChar(10) + QChar(13));
+    return bytes + TAnsi::Codificar(pCorte);
 }
 
 void TLayoutCupom::Centro(const QString& pTexto) { fLinhas << TString::Preencher(pTexto, kLargura, true); }

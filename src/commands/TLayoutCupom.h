@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 class TCupomSorteio;
@@ -18,6 +20,9 @@ public:
     explicit TLayoutCupom(TQuery* pQry);
 
     QStringList Montar(const TCupomSorteio& pCupom);
+    // The printout's bytes as the receipt printer gets them: every line in the desk's code
+    // page followed by line feed and carriage return, then pCorte (the paper cut).
+    static QByteArray Bytes(const QStringList& pLinhas, const QString& pCorte);
 
 private:
     void LerHotel();
@@ -38,4 +43,6 @@ private:
     QString fHotelCidade;
     QString fCidade;
     QString fPais;
+    bool fHotelLido = false;
+    QHash<int, QPair<QString, QString>> fCidades; // city text and country by city code
 };

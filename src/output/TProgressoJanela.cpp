@@ -16,12 +16,18 @@ void TProgressoJanela::Iniciar(const QString& pTexto, int pMaximo) {
     fJanela->setMinimumDuration(0);
     fJanela->setValue(0);
     fJanela->show();
+    fUltimaVez.invalidate();
     QCoreApplication::processEvents();
 }
 
+// Runs step coupon by coupon, thousands a second: the screen and "Cancelar" are looked at
+// a few times a second, which is all the eye sees, instead of at every step.
 void TProgressoJanela::Posicionar(int pPosicao) {
     if (!fJanela)
         return;
+    if (fUltimaVez.isValid() && fUltimaVez.elapsed() < kIntervaloMs && pPosicao < fJanela->maximum())
+        return;
+    fUltimaVez.start();
     fJanela->setValue(qBound(0, pPosicao, fJanela->maximum()));
     // setValue only lets events through when the window is modal and already visible.
     QCoreApplication::processEvents();

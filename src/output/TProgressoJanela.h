@@ -2,6 +2,7 @@
 
 #include "output/IProgresso.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QProgressDialog;
@@ -24,4 +25,6 @@ public:
 private:
     // Guarded: the window may go away with its owner before the run ends.
     QPointer<QProgressDialog> fJanela;
+    QElapsedTimer fUltimaVez;
+    static constexpr int kIntervaloMs = 50;
 };

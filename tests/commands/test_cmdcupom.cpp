@@ -362,12 +362,17 @@ TEST_F(ImpressaoCupom, WithoutAPrinterNameTheDefaultDestinationPrints) {
     EXPECT_TRUE(roteiro.Pedidos().isEmpty());
 }
 
-TEST_F(ImpressaoCupom, AQueueThatDoesNotExistIsToldToTheUserOnce) {
+TEST_F(ImpressaoCupom, AQueueThatDoesNotExistIsToldWithTheCouponAndOfferedAgain) {
     TIni::Write(Ini(), "CFG", "IMPGOF", ImpressoraTeste::NomeInexistente());
     CupomCompleto();
     TCmdCupom().ImprimirCupom(123);
     ASSERT_EQ(roteiro.Pedidos().size(), 1);
-    EXPECT_EQ(roteiro.Pedidos()[0].Texto, QStringLiteral("Não foi possível enviar o cupom para a impressora."));
+    EXPECT_EQ(roteiro.Pedidos()[0].Texto, QStringLiteral("A impressora \"%1\" não foi encontrada.\r\n"
+                                                         "Cupom não impresso: 123\r\n"
+                                                         "Deseja imprimi-lo novamente?")
+                                              .arg(ImpressoraTeste::NomeInexistente()));
+    // Enter does not send the clerk round again to a printer that is not there.
+    EXPECT_EQ(roteiro.Pedidos()[0].BotaoPadrao, TMsgs::Nao);
 }
 
 TEST_F(ImpressaoCupom, ReprintAsksForTheNumber) {
@@ -534,7 +539,9 @@ TEST_F(GeracaoCupons, AGuestWithoutAccountTakesTheLastAccountSeenBeforeHim) {
               (QStringList{"1|0", "2|300", "3|300", "4|400"}));
 }
 
-TEST_F(GeracaoCupons, AnErrorBeforeTheCommitKeepsNothingAndSaysNothing) {
+// The clerk must know the run failed, and for which guest, or he presses "Gerar" again and
+// again; nothing of the run is kept.
+TEST_F(GeracaoCupons, AnErrorBeforeTheCommitKeepsNothingAndShowsTheDatabasesErrorWithTheGuest) {
     Pessoa(1, "Ana");
     Pessoa(2, "FALHA");
     Estadia(1, 1);
@@ -542,7 +549,12 @@ TEST_F(GeracaoCupons, AnErrorBeforeTheCommitKeepsNothingAndSaysNothing) {
     Hospede(2, 1, 2, d, QTime(9, 0), 3, 0);
     Executar("ALTER TABLE cupomsorteio ADD CONSTRAINT ck_teste CHECK (cps_nome <> 'FALHA')");
     Gerar();
-    EXPECT_TRUE(roteiro.Pedidos().isEmpty());
+    ASSERT_EQ(roteiro.Pedidos().size(), 1);
+    const TPedidoMsg& aviso = roteiro.Pedidos()[0];
+    EXPECT_EQ(aviso.Icone, TMsgs::IconeErro);
+    EXPECT_TRUE(aviso.Texto.startsWith("Nenhum cupom foi gerado: o banco de dados recusou os cupons do hóspede FALHA (código 2)."))
+        << aviso.Texto.toStdString();
+    EXPECT_TRUE(aviso.Texto.contains("CK_TESTE")) << "the server's own reason follows";
     EXPECT_EQ(Cupons(), 0);
 }
 
@@ -560,13 +572,16 @@ TEST_F(GeracaoCupons, LongRunsShowProgressAndAStoppedRunKeepsNothing) {
     EXPECT_EQ(progresso.eventos, (QStringList{"Gerando cupons... 240", "fim 240"}));
 }
 
-TEST_F(GeracaoCupons, PrintingTheRunToAMissingPrinterIsToldOnceWithProgress) {
+TEST_F(GeracaoCupons, PrintingTheRunToAMissingPrinterIsToldOnceWithTheNumbersAndProgress) {
     EXIGIR_CUPS();
     TIni::Write(Ini(), "CFG", "IMPGOF", ImpressoraTeste::NomeInexistente());
     Lotar(30, 8);
     Gerar(TMsgs::Sim);
-    EXPECT_EQ(Textos(), (QStringList{Oferta(240), "Não foi possível enviar 240 cupons para a impressora."}));
-    EXPECT_EQ(progresso.eventos.mid(2), (QStringList{"Imprimindo cupons... 240", "fim 240"}));
+    EXPECT_EQ(Textos(), (QStringList{Oferta(240), QStringLiteral("A impressora \"%1\" não foi encontrada.\r\n"
+                                                                 "Cupons não impressos: 1 a 240\r\n"
+                                                                 "Deseja imprimi-los novamente?")
+                                                      .arg(ImpressoraTeste::NomeInexistente())}));
+    EXPECT_EQ(progresso.eventos.value(2), QStringLiteral("Imprimindo cupons... 240"));
 }
 
 TEST_F(GeracaoCupons, APrintingErrorAfterTheCommitKeepsTheCouponsAndIsShown) {
@@ -579,6 +594,41 @@ TEST_F(GeracaoCupons, APrintingErrorAfterTheCommitKeepsTheCouponsAndIsShown) {
     ASSERT_EQ(roteiro.Pedidos().size(), 2);
     EXPECT_TRUE(roteiro.Pedidos()[1].Texto.startsWith(
         QStringLiteral("Os cupons foram gravados, mas não foi possível imprimi-los.")));
+}
+
+// A typo in the departure year gives one guest thousands of nights. The clerk is asked
+// first; a run stopped halfway is looked at coupon by coupon, keeps nothing and leaves the
+// next run's numbers close behind.
+TEST_F(GeracaoCupons, AStayOfThousandsOfNightsIsAskedForAndStopsCouponByCoupon) {
+    Pessoa(1, "Ana");
+    Estadia(1, 1);
+    Hospede(1, 1, 1, d, QTime(8, 0), 3650, 0);
+    roteiro.Responder(TMsgs::Nao);
+    Gerar();
+    const QString pergunta = QStringLiteral("A estadia do apartamento 101, com entrada em 08/07/2017, tem 3650 diárias.\r\n"
+                                            "Deseja gerar os cupons desta estadia?");
+    EXPECT_EQ(Textos(), (QStringList{pergunta, kNenhum}));
+    EXPECT_EQ(roteiro.Pedidos()[0].BotaoPadrao, TMsgs::Nao);
+
+    constexpr int kParada = 1234;
+    progresso.aoPosicionar = [this] { progresso.cancelar = progresso.posicao >= kParada; };
+    roteiro.Limpar();
+    roteiro.Responder(TMsgs::Sim);
+    Gerar();
+    EXPECT_EQ(progresso.posicao, kParada);
+    EXPECT_EQ(Textos(), (QStringList{pergunta, kNenhum}));
+    EXPECT_EQ(Cupons(), 0);
+
+    // The departure mended, the stay is taken again; its numbers follow within one block.
+    progresso.aoPosicionar = nullptr;
+    progresso.cancelar = false;
+    Executar("UPDATE peshosp SET psh_dataou = '2017-07-10' WHERE psh_codigo = 1");
+    Gerar();
+    const QStringList numeros = Confirmado("SELECT cps_codigo FROM cupomsorteio ORDER BY cps_codigo");
+    ASSERT_EQ(numeros.size(), 2);
+    EXPECT_GT(numeros[0].toInt(), kParada);
+    EXPECT_LE(numeros[0].toInt(), kParada + TGeradorCupons::kBloco);
+    EXPECT_EQ(numeros[1].toInt(), numeros[0].toInt() + 1);
 }
 
 class GeracaoImpressa : public GeracaoCupons {
@@ -596,10 +646,12 @@ protected:
         Hospede(2, 1, 2, d, QTime(9, 0), 2, 0);
         Config().SetImpApenasPrimieroCupom(true);
     }
-    QStringList Impressos(int n) {
+    // The number lines of a run's coupons: a run of a few coupons is one job.
+    QStringList Impressos() {
         QStringList cupons;
-        for (int i = 0; i < n; ++i)
-            cupons << LinhasDoTrabalho(fila->ProximoTrabalho().value_or(QByteArray())).value(6).trimmed();
+        for (const QString& linha : LinhasDoTrabalho(fila->ProximoTrabalho().value_or(QByteArray())))
+            if (linha.contains(QStringLiteral("CUPOM N ")))
+                cupons << linha.trimmed();
         return cupons;
     }
     std::unique_ptr<ImpressoraTeste> fila;
@@ -609,13 +661,13 @@ TEST_F(GeracaoImpressa, OpeningAnAccountOffersEachGuestsFirstCoupon) {
     Gerar(TMsgs::Sim, true);
     EXPECT_EQ(Textos(), QStringList{"5 cupom(ns) gerado(s) com sucesso.\r\n"
                                     "Deseja imprimir o primeiro cupom de cada hóspede agora?"});
-    EXPECT_EQ(Impressos(2), (QStringList{"CUPOM N 1      DATA 09/07/2017", "CUPOM N 4      DATA 09/07/2017"}));
+    EXPECT_EQ(Impressos(), (QStringList{"CUPOM N 1      DATA 09/07/2017", "CUPOM N 4      DATA 09/07/2017"}));
 }
 
 TEST_F(GeracaoImpressa, OtherwiseEveryCouponIsOfferedAndPrintedInOrder) {
     Gerar(TMsgs::Sim, false);
     EXPECT_EQ(Textos(), QStringList{Oferta(5)});
-    EXPECT_EQ(Impressos(5), (QStringList{"CUPOM N 1      DATA 09/07/2017", "CUPOM N 2      DATA 10/07/2017",
+    EXPECT_EQ(Impressos(), (QStringList{"CUPOM N 1      DATA 09/07/2017", "CUPOM N 2      DATA 10/07/2017",
                                          "CUPOM N 3      DATA 11/07/2017", "CUPOM N 4      DATA 09/07/2017",
                                          "CUPOM N 5      DATA 10/07/2017"}));
 }
