@@ -5,6 +5,7 @@
 #include "access/TCmdUsuario.h"
 #include "access/TValidadorMaiusculas.h"
 #include "commands/TCmdPremio.h"
+#include "db/ECaractereInvalido.h"
 #include "forms/TErroJanela.h"
 #include "forms/TFCarregaImagem.h"
 #include "output/TMsgs.h"
@@ -42,6 +43,9 @@ bool TFCadPremio::Abrir() {
 bool TFCadPremio::Abrir(TPremio& pPremio, int pFuncao) {
     TFCadPremio janela;
     janela.Preparar(&pPremio, pFuncao);
+    // A stored picture that can't be read opens as none: the prize can still get a new one.
+    if (!pPremio.AvisoImagem().isEmpty())
+        TMsgs::Atencao(pPremio.AvisoImagem());
     return janela.exec() == QDialog::Accepted;
 }
 
@@ -74,6 +78,15 @@ bool TFCadPremio::Salvar() {
         TMsgs::Atencao(QStringLiteral("Preencha a descrição para salvar o registro."));
         ui->edtDescricao->setFocus();
         return false;
+    }
+    if (funcao == Incluir || funcao == Editar) {
+        try {
+            TPremio::ValidarDescricao(descricao);
+        } catch (const ECaractereInvalido& e) {
+            TMsgs::Atencao(e.Mensagem());
+            ui->edtDescricao->setFocus();
+            return false;
+        }
     }
     TCmdPremio comando;
     switch (funcao) {

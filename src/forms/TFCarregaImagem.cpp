@@ -6,7 +6,6 @@
 #include "output/TMsgs.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QShowEvent>
 
 namespace {
@@ -31,7 +30,9 @@ TFCarregaImagem::TFCarregaImagem(QWidget* pPai)
     OpenImagem->setFileMode(QFileDialog::ExistingFile);
     OpenImagem->setAcceptMode(QFileDialog::AcceptOpen);
     OpenImagem->setDefaultSuffix(QStringLiteral("jpg"));
-    OpenImagem->setNameFilters({QStringLiteral("Imagem JPEG (*.jpg)"), QStringLiteral("Imagem JPEG (*.jpeg)"),
+    // Every kind the prize accepts is listed at first; the single kinds follow.
+    OpenImagem->setNameFilters({QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)"),
+                                QStringLiteral("Imagem JPEG (*.jpg)"), QStringLiteral("Imagem JPEG (*.jpeg)"),
                                 QStringLiteral("Imagem Bitmap (*.bmp)"), QStringLiteral("Imagem PNG (*.png)")});
     connect(ui->btnAbrir, &QPushButton::clicked, this, [this] { acAbrirExecute(); });
     connect(ui->btnLimpar, &QPushButton::clicked, this, [this] { acLimparExecute(); });
@@ -75,8 +76,9 @@ void TFCarregaImagem::acAbrirExecute() {
 // An unreadable file leaves the picture as it was.
 void TFCarregaImagem::Carregar(const QString& pArquivo) {
     TImagem lida;
-    if (!lida.CarregarArquivo(pArquivo)) {
-        TMsgs::Stop(QStringLiteral("O arquivo \"%1\" não contém uma imagem válida.").arg(QFileInfo(pArquivo).fileName()));
+    const QString erro = lida.CarregarArquivo(pArquivo);
+    if (!erro.isEmpty()) {
+        TMsgs::Stop(erro);
         return;
     }
     fImagem = lida;

@@ -27,13 +27,8 @@ void TManipulaImagem::LoadImageFromDB(const TCampo& pField, TImagem& pImagem) {
     const QByteArray bytes = pField.AsBytes();
     if (bytes.isEmpty())
         return;
-    for (const char* formato : {"JPEG", "PNG", "BMP"}) {
-        QImage lida;
-        if (lida.loadFromData(bytes, formato)) {
-            pImagem = TImagem(lida, formato);
-            return;
-        }
-    }
+    if (pImagem.CarregarBytes(bytes))
+        return;
     throw EImagemInvalida(QStringLiteral("Imagem inválida: o conteúdo não é JPEG, PNG nem bitmap."));
 }
 

@@ -4,6 +4,7 @@
 #include "db/TDm.h"
 #include "db/TQuery.h"
 #include "db/TSQL.h"
+#include "records/EImagemInvalida.h"
 #include "records/TManipulaImagem.h"
 #include "util/TRelogio.h"
 
@@ -44,6 +45,7 @@ void TPremio::Limpar() {
     pre_usuarg = 0;
     pre_datarg = TRelogio::Agora();
     imgAlterada = false;
+    fAvisoImagem.clear();
 }
 
 void TPremio::SetaClasseDB(const TQuery& pDS) {
@@ -52,7 +54,15 @@ void TPremio::SetaClasseDB(const TQuery& pDS) {
     pre_descricao = pDS.FieldByName(QStringLiteral("pre_descricao")).AsString();
     pre_datarg = pDS.FieldByName(QStringLiteral("pre_datarg")).AsDateTime();
     pre_usuarg = pDS.FieldByName(QStringLiteral("pre_usuarg")).AsInteger();
-    TManipulaImagem::LoadImageFromDB(pDS.FieldByName(QStringLiteral("pre_imagem")), pre_imagem);
+    fAvisoImagem.clear();
+    try {
+        TManipulaImagem::LoadImageFromDB(pDS.FieldByName(QStringLiteral("pre_imagem")), pre_imagem);
+    } catch (const EImagemInvalida&) {
+        fAvisoImagem = QStringLiteral("A imagem gravada do prêmio %1 não pôde ser lida e foi deixada de lado; "
+                                      "escolha uma nova imagem para o prêmio.")
+                           .arg(codigo());
+        qWarning("%s", qUtf8Printable(fAvisoImagem));
+    }
 }
 
 void TPremio::Editar(bool pLimparImagem) {

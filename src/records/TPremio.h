@@ -33,6 +33,10 @@ public:
     // The record keeps its own copy; the caller's picture stays the caller's.
     void SetImagem(const TImagem& pImagem);
     bool imagemAlterada() const { return imgAlterada; }
+    // Why the stored picture was left out on loading (its bytes are no picture); empty when
+    // it was read. The prize still loads, so that it can be listed, edited and given a new
+    // picture.
+    QString AvisoImagem() const { return fAvisoImagem; }
     int usuario_RG() const { return pre_usuarg; }
     void SetUsuario_RG(int v) { pre_usuarg = v; }
     QDateTime data_RG() const { return pre_datarg; }
@@ -44,4 +48,5 @@ private:
     bool imgAlterada = false;
     int pre_usuarg = 0;
     QDateTime pre_datarg;
+    QString fAvisoImagem;
 };

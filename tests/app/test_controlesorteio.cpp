@@ -1,6 +1,5 @@
 #include "GanhadoresTeste.h"
 #include "app/TControleSorteio.h"
-#include "records/EImagemInvalida.h"
 
 namespace {
 class ControleSorteio : public GanhadoresTeste {};
@@ -57,9 +56,15 @@ TEST_F(ControleSorteio, WithoutWinningDrawsTheListIsEmpty) {
     EXPECT_TRUE(TControleSorteio::CarregarGanhadores()->IsEmpty());
 }
 
-TEST_F(ControleSorteio, APrizePictureThatIsNoPictureReachesTheCaller) {
+// A prize whose stored picture can't be read still lists its winner, without the picture.
+TEST_F(ControleSorteio, APrizePictureThatIsNoPictureListsTheWinnerWithoutIt) {
     InserirPremio(1, "TV", "x'00010203'");
     InserirCupom(1, "Ana");
     InserirSorteio(1, Dia(1), 1, 1);
-    EXPECT_THROW(TControleSorteio::CarregarGanhadores(), EImagemInvalida);
+    const auto lista = TControleSorteio::CarregarGanhadores();
+    ASSERT_EQ(lista->Count(), 1);
+    EXPECT_EQ((*lista)[0]->Premio()->descricao(), "TV");
+    EXPECT_TRUE((*lista)[0]->Premio()->Imagem().Vazia());
+    EXPECT_FALSE((*lista)[0]->Premio()->AvisoImagem().isEmpty());
+    EXPECT_EQ((*lista)[0]->Cupom->Nome(), "Ana");
 }

@@ -3,7 +3,10 @@
 #include "records/TManipulaImagem.h"
 #include "records/TPremio.h"
 
+#include "PastaTeste.h"
+
 #include <QBuffer>
+#include <QImageReader>
 
 namespace {
 QImage Desenho() {
@@ -141,11 +144,65 @@ TEST_F(Premio, BitmapBytesAreReadAfterJpegAndPngFailAndGarbageRaises) {
     EXPECT_EQ(img.formato, "BMP");
     EXPECT_EQ(Rgb(img.imagem), Desenho());
 
+    // Bytes that are no picture load as none, with a warning, so the prize can still be
+    // listed and edited (and given a new picture).
     GravarBytes("UPDATE premio SET pre_imagem = :bytes WHERE pre_codigo = 1", "not a picture at all");
     TPremio p(1, nullptr);
     p.SetImagem(DeArquivo("PNG"));
-    EXPECT_THROW(p.Carregar(), EImagemInvalida);
+    p.Carregar();
     EXPECT_TRUE(p.Imagem().Vazia());
+    EXPECT_EQ(p.codigo(), 1);
+    EXPECT_TRUE(p.AvisoImagem().contains("não pôde ser lida")) << p.AvisoImagem().toStdString();
+    EXPECT_EQ(Lido(1)->descricao(), "TV");
+    GravarBytes("UPDATE premio SET pre_imagem = :bytes WHERE pre_codigo = 1", Codificar(Desenho(), "PNG"));
+    p.Carregar();
+    EXPECT_EQ(p.AvisoImagem(), "");
+    TImagem qualquer;
+    EXPECT_THROW(TManipulaImagem::CarregarImagem("SELECT CAST('x' AS BLOB) FROM rdb$database", qualquer),
+                 EImagemInvalida)
+        << "reading a picture column still says when the bytes are no picture";
+}
+
+// A picture file keeps the format it was read in: a JPEG (whatever its name says) is stored
+// as a JPEG at quality 25, not as a PNG many times its size.
+TEST_F(Premio, AJpegFileIsStoredAsJpeg) {
+    PastaTeste pasta;
+    QImage foto(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x)
+            foto.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 3) % 256, (x ^ y) % 256));
+    for (const char* nome : {"foto.jpg", "foto-sem-extensao", "foto.png"}) {
+        SCOPED_TRACE(nome);
+        ASSERT_TRUE(foto.save(pasta.Arquivo(nome), "JPEG", 95));
+        TImagem img;
+        EXPECT_EQ(img.CarregarArquivo(pasta.Arquivo(nome)), "");
+        EXPECT_EQ(img.formato, "JPEG");
+        TPremio p(0, "Foto", img, 1, nullptr);
+        p.Incluir();
+        const QByteArray bytes = Guardado(p.codigo()).toByteArray();
+        EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF"));
+        EXPECT_EQ(bytes, Codificar(img.imagem, "JPEG", 25));
+    }
+}
+
+// A photo above the decoder's memory limit (8000 by 6000 pixels, 192 MB decoded) is read
+// scaled to 1920 pixels on its long side instead of being called no picture.
+TEST_F(Premio, ALargePhotoIsReadScaledDown) {
+    PastaTeste pasta;
+    QByteArray jpeg = Codificar(Desenho(), "JPEG", 90);
+    // The frame header gives the size; the decoder fills what the data doesn't cover.
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    jpeg[sof + 5] = char(6000 >> 8);
+    jpeg[sof + 6] = char(6000 & 0xFF);
+    jpeg[sof + 7] = char(8000 >> 8);
+    jpeg[sof + 8] = char(8000 & 0xFF);
+    const QString arquivo = pasta.Escrever("grande.jpg", jpeg);
+    TImagem img;
+    EXPECT_EQ(img.CarregarArquivo(arquivo), "");
+    EXPECT_EQ(img.imagem.size(), QSize(1920, 1440));
+    EXPECT_EQ(img.formato, "JPEG");
+    EXPECT_EQ(QImageReader::allocationLimit(), 128) << "the limit against decompression bombs stays";
 }
 
 TEST_F(Premio, AGuestPhotoWithNoRowLeavesThePictureAndANullRowClearsIt) {
