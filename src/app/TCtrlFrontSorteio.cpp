@@ -4,7 +4,7 @@
 #include "access/TFSenha.h"
 #include "app/TFDisplayGanhadores.h"
 #include "app/TFMain.h"
-#include "commands/TCmdSorteio.h"
+#include "app/TPassoServidor.h"
 #include "records/TConfigSorteio.h"
 #include "util/TApi.h"
 
@@ -25,8 +25,7 @@ void TCtrlFrontSorteio::AbrirDisplayGanhadores(QWidget* pPai) {
 bool TCtrlFrontSorteio::EServidor() { return TConfigSorteio::GetInstance().servidor() == TApi::NomeComputador(); }
 
 void TCtrlFrontSorteio::AtualizaDados(TFMain& pMain) {
-    if (EServidor())
-        TCmdSorteio().RealizarSorteioAuto();
+    TPassoServidor::Executar();
     pMain.CarregarInfoTela();
     if (TFDisplayGanhadores* display = TFDisplayGanhadores::Instancia())
         display->Atualizar();

@@ -6,8 +6,11 @@
 #include "app/TControleSorteio.h"
 #include "app/TCtrlFrontSorteio.h"
 #include "app/TFDisplayGanhadores.h"
+#include "app/TIconePrograma.h"
+#include "app/TIndicadorAvisos.h"
 #include "commands/TCmdCupom.h"
 #include "commands/TCmdSorteio.h"
+#include "commands/TEnvioAvisos.h"
 #include "db/TDevolveQuery.h"
 #include "db/TDm.h"
 #include "db/TReconexao.h"
@@ -28,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -35,6 +39,7 @@
 
 namespace {
 constexpr int kIntervaloPadrao = 600000;
+bool (*gBandejaDisponivel)() = &QSystemTrayIcon::isSystemTrayAvailable;
 
 // Reads with a transaction of its own, ended at once: the panels must not keep a
 // transaction open between two refreshes.
@@ -76,7 +81,10 @@ TFMain::TFMain(TCtrlFrontSorteio& pFront, QWidget* pPai)
     fPopTray->addSeparator();
     fPopTray->addAction(QStringLiteral("&Abrir"), this, &TFMain::Abrir1Click);
     fTray->setContextMenu(fPopTray);
+    setWindowIcon(TIconePrograma::Icone());
     fTray->setIcon(windowIcon());
+    fAvisos = new TIndicadorAvisos(ui->grpProSorteio);
+    fAvisos->setGeometry(10, 82, 230, 16);
     fTray->setToolTip(QStringLiteral("Sorteio KVEX"));
     Ligar();
     TAlargaControles::Ajustar(this);
@@ -99,6 +107,10 @@ void TFMain::CentralizarNaTela() {
 }
 
 TFMain::~TFMain() = default;
+
+void TFMain::SetBandejaDisponivel(bool (*pFuncao)()) {
+    gBandejaDisponivel = pFuncao ? pFuncao : &QSystemTrayIcon::isSystemTrayAvailable;
+}
 
 void TFMain::Ligar() {
     connect(fTimer, &QTimer::timeout, this, &TFMain::Timer1Timer);
@@ -131,6 +143,13 @@ void TFMain::showEvent(QShowEvent* pEvento) {
 
 bool TFMain::event(QEvent* pEvento) {
     const bool tratado = QWidget::event(pEvento);
+    // Back from the task bar where the draw server's window went when it was closed: the
+    // user was logged off then, so the login comes first, as when coming back from the tray.
+    if (pEvento->type() == QEvent::WindowStateChange && fMinimizadoNoServidor && !isMinimized()) {
+        fMinimizadoNoServidor = false;
+        primeira = true;
+        QTimer::singleShot(0, this, &TFMain::FormActivate);
+    }
     if (pEvento->type() == QEvent::WindowActivate)
         FormActivate();
     return tratado;
@@ -168,6 +187,7 @@ void TFMain::CarregarInfoTela() {
         l->clear();
     MostrarProximo();
     MostrarUltimo();
+    fAvisos->Atualizar();
 }
 
 void TFMain::MostrarProximo() {
@@ -220,8 +240,10 @@ void TFMain::btnGanhadoresClick() {
 }
 
 void TFMain::btnRalizarSorteiosClick() {
-    TCmdSorteio().RealizarSorteio();
-    CarregarInfoTela();
+    fResultado.Acompanhar([this] {
+        TCmdSorteio().RealizarSorteio();
+        CarregarInfoTela();
+    });
 }
 
 // On the draw server the window only hides beside the clock: its timer keeps running the
@@ -229,12 +251,26 @@ void TFMain::btnRalizarSorteiosClick() {
 void TFMain::closeEvent(QCloseEvent* pEvento) {
     if (!TCtrlFrontSorteio::EServidor()) {
         pEvento->accept();
+        // The window was once a draw server's that stays when closed.
+        if (!QGuiApplication::quitOnLastWindowClosed())
+            QCoreApplication::quit();
         return;
     }
     pEvento->ignore();
-    fTray->show();
-    hide();
-    TMsgs::Info(QStringLiteral("O sorteio será minimizado ao lado do relógio do Windows."));
+    // Neither the hidden window nor the message below, once closed, may end the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // A hidden window on a desktop without a tray could never be brought back: a lost
+    // draw server. There it goes to the task bar instead.
+    if (gBandejaDisponivel()) {
+        fTray->show();
+        hide();
+        TMsgs::Info(QStringLiteral("O sorteio será minimizado ao lado do relógio do Windows."));
+    } else {
+        fMinimizadoNoServidor = true;
+        showMinimized();
+        TMsgs::Info(QStringLiteral("Esta área de trabalho não tem área de notificação: o sorteio foi minimizado "
+                                   "na barra de tarefas e continua em execução."));
+    }
     TCmdUsuario::GetInstance().DesativaUsuario();
 }
 

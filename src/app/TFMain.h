@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TResultadoSorteio.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -10,6 +12,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class TCtrlFrontSorteio;
+class TIndicadorAvisos;
 
 // The desk's main window: the last and the next draw, the command buttons, and the timer
 // whose refresh runs the due automatic draws on the draw server. On the draw server
@@ -25,6 +28,10 @@ public:
     // One tick of the refresh cycle.
     void Timer1Timer();
     QTimer* Timer1() const { return fTimer; }
+    QSystemTrayIcon* TrayIcon1() const { return fTray; }
+    // Whether the desktop has a tray; tests stand in for desktops the platform lacks.
+    // nullptr puts the platform's answer back.
+    static void SetBandejaDisponivel(bool (*pFuncao)());
 
 protected:
     void showEvent(QShowEvent* pEvento) override;
@@ -49,4 +56,7 @@ private:
     QSystemTrayIcon* fTray;
     QMenu* fPopTray;
     bool primeira = true;
+    bool fMinimizadoNoServidor = false;
+    TIndicadorAvisos* fAvisos;
+    TResultadoSorteio fResultado;
 };

@@ -5,8 +5,10 @@
 #include "app/TCtrlFrontSorteio.h"
 #include "app/TFMain.h"
 #include "app/TGuardaBanco.h"
+#include "app/TIconePrograma.h"
 #include "app/TInstanciaUnica.h"
 #include "commands/TCmdSorteio.h"
+#include "commands/TEnvioAvisos.h"
 #include "db/TConexao.h"
 #include "db/TDm.h"
 #include "forms/TFCupom.h"
@@ -35,6 +37,7 @@ void TInicio::InstalarJanelas() {
 
 int TInicio::Executar(int& argc, char** argv) {
     TAplicacao app(argc, argv);
+    app.setWindowIcon(TIconePrograma::Icone());
     TGuardaBanco guarda;
     TInstanciaUnica instancia;
     if (!instancia.Obter()) {
@@ -51,6 +54,8 @@ int TInicio::Executar(int& argc, char** argv) {
     }
     guarda.AposConectar();
     TCtrlFrontSorteio front;
+    // Notices go out in the background: the desk never waits for the mail server.
+    TEnvioAvisos envio;
     InstalarJanelas();
     int resultado = 0;
     {

@@ -1,7 +1,12 @@
 #include "commands/TAvisoGanhador.h"
 
+#include "commands/TAvisosPendentes.h"
+#include "commands/TEnvioAvisos.h"
+
+#include "db/TDevolveQuery.h"
+#include "db/TDevolveTransacao.h"
 #include "db/TDm.h"
-#include "output/TEmail.h"
+#include "db/TTransacao.h"
 #include "records/TConfigSorteio.h"
 #include "records/TCupomSorteio.h"
 #include "records/TSorteio.h"
@@ -50,9 +55,44 @@ QString TAvisoGanhador::Corpo(TSorteio& pSorteio) {
     return linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+TAvisoSorteio TAvisoGanhador::Registrar(TSorteio& pSorteio) {
+    TAvisoSorteio aviso;
+    aviso.sorteio = pSorteio.Codigo();
+    aviso.cupom = pSorteio.CupomCod() >= 1 ? pSorteio.CupomCod() : 0;
+    aviso.assunto = Assunto(pSorteio);
+    aviso.corpo = Corpo(pSorteio);
+    if (aviso.cupom > 0) {
+        TCupomSorteio cupom(aviso.cupom, pSorteio.Qry());
+        cupom.Carregar();
+        aviso.ganhador = cupom.Nome().trimmed();
+    }
+    try {
+        TAvisosPendentes::Registrar(*pSorteio.Qry(), aviso);
+        aviso.registrado = true;
+    } catch (const std::exception& e) {
+        qWarning("aviso do sorteio %d não registrado: %s", aviso.sorteio, e.what());
+    }
+    return aviso;
+}
+
 void TAvisoGanhador::Enviar(TSorteio& pSorteio) {
-    const TConfigSorteio& config = TConfigSorteio::GetInstance();
-    if (config.nomeResponsavel().isEmpty() || config.emailResponsavel().isEmpty())
-        return;
-    TEmail::EnviarEmail(Assunto(pSorteio), config.nomeResponsavel(), config.emailResponsavel(), Corpo(pSorteio));
+    TTransacaoPropria t(Dm().GetTransaction());
+    TQueryEmprestada q(Dm().GetQuery(t.get()));
+    TSorteio noAviso(pSorteio.Codigo(), q.get());
+    noAviso.Carregar();
+    const TAvisoSorteio aviso = Registrar(noAviso);
+    q.reset();
+    t->Commit();
+    Enviar(aviso);
+}
+
+void TAvisoGanhador::Enviar(const TAvisoSorteio& pAviso) {
+    try {
+        if (TEnvioAvisos* envio = TEnvioAvisos::Instancia())
+            envio->Enviar(pAviso);
+        else
+            TEnvioAvisos::EnviarAgora(pAviso);
+    } catch (const std::exception& e) {
+        qWarning("aviso do sorteio %d: %s", pAviso.sorteio, e.what());
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/TAvisoSorteio.h"
+
 #include <QString>
 
 class TSorteio;
@@ -12,6 +14,16 @@ public:
     static QString Assunto(const TSorteio& pSorteio);
     // Loads the winning coupon in the draw's own transaction when there is one.
     static QString Corpo(TSorteio& pSorteio);
-    // Sends the notice to the responsible person; a notice that fails is not retried.
+    // Builds the notice of a draw just run and keeps it as pending in the draw's own
+    // transaction: committed with the draw, it is sent later even when the first send
+    // fails or the program stops right after the commit. When it cannot be kept (the table
+    // cannot be made) the draw still goes on and the notice is sent once, from memory.
+    static TAvisoSorteio Registrar(TSorteio& pSorteio);
+    // After the commit: hands the notice to the program's sender, which sends it off the
+    // calling thread and retries it later when it fails; without one, sends it here.
+    // Nothing is raised: the draw is committed whatever happens to its notice.
+    static void Enviar(const TAvisoSorteio& pAviso);
+    // For a caller that committed the draw already: keeps the notice on a transaction of
+    // its own, then Enviar.
     static void Enviar(TSorteio& pSorteio);
 };
