@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,14 +19,16 @@ namespace {
 std::atomic<int> gContador{0};
 }
 
-QString ImpressoraTeste::Socket() { return PastaDadosTeste() + QStringLiteral("/cups/cups.sock"); }
+QString ImpressoraTeste::Socket(const QString& pServidor) {
+    return PastaDadosTeste() + u'/' + pServidor + QStringLiteral("/cups.sock");
+}
 
-bool ImpressoraTeste::UsarServidorDeTeste() {
-    qputenv("CUPS_SERVER", Socket().toUtf8());
+bool ImpressoraTeste::UsarServidorDeTeste(const QString& pServidor) {
+    qputenv("CUPS_SERVER", Socket(pServidor).toUtf8());
     // A destination named in the environment would stand in for the scheduler's default.
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
-    if (!QFileInfo::exists(Socket()))
+    if (!QFileInfo::exists(Socket(pServidor)))
         return false;
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
@@ -37,15 +40,15 @@ QString ImpressoraTeste::NomeInexistente() {
     return QStringLiteral("kvex_nenhuma_%1").arg(QCoreApplication::applicationPid());
 }
 
-bool ImpressoraTeste::Lpadmin(const QStringList& pArgumentos) {
+bool ImpressoraTeste::Lpadmin(const QStringList& pArgumentos) const {
     QProcess lpadmin;
-    lpadmin.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), Socket()} + pArgumentos);
+    lpadmin.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), Socket(fServidor)} + pArgumentos);
     return lpadmin.waitForFinished(15000) && lpadmin.exitStatus() == QProcess::NormalExit &&
            lpadmin.exitCode() == 0;
 }
 
-ImpressoraTeste::ImpressoraTeste()
-    : fNome(QStringLiteral("kvex_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gContador)) {
+ImpressoraTeste::ImpressoraTeste(const QString& pServidor)
+    : fServidor(pServidor), fNome(QStringLiteral("kvex_%1_%2").arg(QCoreApplication::applicationPid()).arg(++gContador)) {
     fEscuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in endereco{};
     endereco.sin_family = AF_INET;
@@ -65,6 +68,9 @@ ImpressoraTeste::ImpressoraTeste()
 }
 
 ImpressoraTeste::~ImpressoraTeste() {
+    fParar = true;
+    if (fLeitor.joinable())
+        fLeitor.join();
     if (fCriada)
         Lpadmin({QStringLiteral("-x"), fNome});
     if (fEscuta >= 0)
@@ -83,6 +89,37 @@ std::optional<QByteArray> ImpressoraTeste::ProximoTrabalho(int pEsperaMs) {
     const QByteArray bytes = LerAteFim(conexao, pEsperaMs);
     ::close(conexao);
     return bytes;
+}
+
+void ImpressoraTeste::ReceberDevagar(int pPausaMs) {
+    fLeitor = std::thread([this, pPausaMs] {
+        while (!fParar) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pPausaMs));
+            pollfd espera{fEscuta, POLLIN, 0};
+            if (::poll(&espera, 1, 100) != 1)
+                continue;
+            const int conexao = ::accept4(fEscuta, nullptr, nullptr, SOCK_CLOEXEC);
+            if (conexao < 0)
+                continue;
+            const QByteArray bytes = LerAteFim(conexao, 15000);
+            ::close(conexao);
+            std::lock_guard trava(fMutex);
+            fRecebidos << bytes;
+        }
+    });
+}
+
+QList<QByteArray> ImpressoraTeste::Recebidos(int pQuantidade, int pEsperaMs) {
+    for (int esperado = 0; esperado < pEsperaMs; esperado += 20) {
+        {
+            std::lock_guard trava(fMutex);
+            if (fRecebidos.size() >= pQuantidade)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::lock_guard trava(fMutex);
+    return fRecebidos;
 }
 
 // The backend closes its side when the job is over.
