@@ -58,4 +58,11 @@ for t in hotel pais uf cidade usuario apto pessoa fotopes estadoap peshosp cupom
 done
 hotel=$(consulta "SELECT hot_nome FROM hotel;")
 [[ "$hotel" == *"Pôr do Sol"* ]] || { echo "hotel name: $hotel" >&2; exit 1; }
+# Text columns of CHARACTER SET NONE hold the hotel product's WIN1252 bytes ("ô" is F4).
+none="$pasta/dados/none.fdb"
+"$devdb" --charset-none "$none" >/dev/null
+bytes=$(printf '%s\n' "SELECT CAST(hot_nome AS VARCHAR(100) CHARACTER SET OCTETS) FROM hotel;" | isql-fb -q -u SORTEIO "$none" | tr -s ' \n' ' ')
+[[ "$bytes" == *"50F472"* ]] || { echo "hotel name in the NONE database: $bytes" >&2; exit 1; }
+cs=$(printf '%s\n' "SELECT f.RDB\$CHARACTER_SET_ID FROM RDB\$RELATION_FIELDS r JOIN RDB\$FIELDS f ON f.RDB\$FIELD_NAME = r.RDB\$FIELD_SOURCE WHERE r.RDB\$RELATION_NAME = 'PESSOA' AND r.RDB\$FIELD_NAME = 'PES_NOME';" | isql-fb -q -u SORTEIO "$none" | tr -s ' \n' ' ')
+[[ "$cs" == *" 0 "* ]] || { echo "pes_nome's character set in the NONE database: $cs" >&2; exit 1; }
 echo "demo database ok"

@@ -69,13 +69,13 @@ void LigarEscritaForcada(const QString& pArquivo) {
 }
 } // namespace
 
-void TBancoDemo::Criar(const QString& pArquivo) {
+void TBancoDemo::Criar(const QString& pArquivo, const QString& pCharSet) {
     TConexao conexao;
     conexao.SetDatabaseName(pArquivo);
     conexao.Params() << QStringLiteral("user_name=") + TCredenciais::UsuarioAplicacao()
                      << QStringLiteral("password=") + TCredenciais::SenhaAplicacao()
-                     << QStringLiteral("lc_ctype=UTF8");
-    TEsquema::CriarBanco(conexao);
+                     << QStringLiteral("lc_ctype=WIN1252");
+    TEsquema::CriarBanco(conexao, pCharSet);
     TTransacao transacao(&conexao);
     TQuery query(&conexao, &transacao);
     TBancoDemo demo(query);

@@ -11,7 +11,9 @@ class TQuery;
 // promotion's settings.
 class TBancoDemo {
 public:
-    static void Criar(const QString& pArquivo);
+    // pCharSet: the character set of the text columns, "WIN1252" or "NONE"; the demo texts
+    // are stored as WIN1252 bytes in either, as the hotel product stores them.
+    static void Criar(const QString& pArquivo, const QString& pCharSet = QStringLiteral("WIN1252"));
 
 private:
     explicit TBancoDemo(TQuery& pQuery) : fQuery(pQuery) {}

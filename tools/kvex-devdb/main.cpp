@@ -1,7 +1,9 @@
-// kvex-devdb <file.fdb>: creates a development database for Sorteio KVEX with the hotel
-// product's tables, the promotion's own tables and believable demo data, owned by the
-// program's database user, with forced writes on and no write access for other users.
-// Refuses to touch a file that already exists.
+// kvex-devdb [--charset-none] <file.fdb>: creates a development database for Sorteio KVEX
+// with the hotel product's tables, the promotion's own tables and believable demo data,
+// owned by the program's database user, with forced writes on and no write access for other
+// users. Its text columns are WIN1252, as the hotel product declares them, or, with
+// --charset-none, CHARACTER SET NONE holding WIN1252 bytes, as older hotel databases have
+// them. Refuses to touch a file that already exists.
 #include "TBancoDemo.h"
 
 #include <QDir>
@@ -15,9 +17,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool charSetNone = args.removeAll(QStringLiteral("--charset-none")) > 0;
     if (args.size() != 2 || args[1].startsWith(u'-')) {
-        err << "uso: kvex-devdb <arquivo.fdb>\n";
+        err << "uso: kvex-devdb [--charset-none] <arquivo.fdb>\n";
         return 2;
     }
     const QString arquivo = QFileInfo(args[1]).absoluteFilePath();
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        TBancoDemo::Criar(arquivo);
+        TBancoDemo::Criar(arquivo, charSetNone ? QStringLiteral("NONE") : QStringLiteral("WIN1252"));
     } catch (const std::exception& e) {
         err << "Não foi possível criar o banco " << arquivo << ": " << QString::fromUtf8(e.what()) << "\n";
         return 1;
