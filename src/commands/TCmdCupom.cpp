@@ -143,12 +143,15 @@ void TCmdCupom::ImprimirCupom(int pCupomCod) {
 
 void TCmdCupom::ImprimirCupom(const TCupomSorteio& pCupom) { ImprimirLista({&pCupom}); }
 
+// The numbers offered are this computer's last run: the one to print again when the printer
+// lost part of it.
 void TCmdCupom::ImprimirFaixa() {
     const QString titulo = QStringLiteral("Reimprimir Cupons");
-    QVariant de = QString();
+    const auto [primeiro, ultimo] = UltimoLote();
+    QVariant de = primeiro > 0 ? QString::number(primeiro) : QString();
     if (!TMsgs::PegarValor(titulo, QStringLiteral("Informe o número do primeiro cupom."), de, true))
         return;
-    QVariant ate = de;
+    QVariant ate = primeiro > 0 && de.toLongLong() == primeiro ? QVariant(QString::number(ultimo)) : de;
     if (!TMsgs::PegarValor(titulo, QStringLiteral("Informe o número do último cupom."), ate, true))
         return;
     auto numero = [](const QVariant& v) { return int(qBound(qint64(0), v.toLongLong(), qint64(INT_MAX))); };
@@ -178,12 +181,17 @@ void TCmdCupom::ImprimirFaixa(int pDe, int pAte) {
     ImprimirLista(lista);
 }
 
-void TCmdCupom::ImprimirUltimoLote() {
+std::pair<int, int> TCmdCupom::UltimoLote() {
     const QStringList faixa =
         TIni::ReadStr(TCaminho::IniKVEX(), QStringLiteral("CFG"), QStringLiteral("ULTIMOLOTE")).split(u'-');
     const int de = faixa.value(0).toInt();
     const int ate = faixa.value(1).toInt();
-    if (de <= 0 || ate <= 0) {
+    return de > 0 && ate > 0 ? std::pair{de, ate} : std::pair{0, 0};
+}
+
+void TCmdCupom::ImprimirUltimoLote() {
+    const auto [de, ate] = UltimoLote();
+    if (de <= 0) {
         TMsgs::Info(QStringLiteral("Nenhum lote de cupons foi gerado neste computador."));
         return;
     }

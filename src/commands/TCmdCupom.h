@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <utility>
 
 class TCupomSorteio;
 
@@ -42,4 +43,6 @@ private:
     void OferecerImpressao(const TGenericList<TCupomSorteio>& pCupons, bool pAbrindoConta);
     static bool ConfirmarEstadiaLonga(const QString& pApto, const QDateTime& pEntrada, int pNoites);
     static void GuardarUltimoLote(const TGenericList<TCupomSorteio>& pCupons);
+    // This computer's last run, first and last number; both 0 when there is none.
+    static std::pair<int, int> UltimoLote();
 };

@@ -36,7 +36,11 @@ constexpr int kDiasPeriodo = 30;
 TFCupomSorteio::TFCupomSorteio(QWidget* pPai) : TFListaPremio(pPai), ui(std::make_unique<Ui::TFCupomSorteio>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TFCupomSorteio"));
-    btnIncluir()->hide();
+    // A run the printer lost part of is printed again by its numbers, not row by row.
+    acReimprimirFaixa = new QAction(QStringLiteral("Reimprimir &faixa"), this);
+    TBotaoAcao::Espelhar(btnIncluir(), acReimprimirFaixa);
+    connect(acReimprimirFaixa, &QAction::triggered, this,
+            [] { TErroJanela::Proteger([] { TCmdCupom().ImprimirFaixa(); }); });
     btnEditar()->hide();
     // The prize list's buttons, clicked, run the overridden commands below; they show this
     // window's actions.
@@ -168,6 +172,7 @@ void TFCupomSorteio::AtualizarBotoes() {
     // Set on the buttons too: the prize list may have disabled them behind the actions' back.
     btnVisualizar()->setEnabled(ui->acImprimir->isEnabled());
     btnExcluir()->setEnabled(true);
+    btnIncluir()->setEnabled(true);
     btnPesquisar()->setEnabled(true);
 }
 
@@ -180,6 +185,8 @@ void TFCupomSorteio::AbrirLinha() {
     if (TMsgs::Confirma(QStringLiteral("Imprimir novamente o cupom %1?").arg(cupom->text())))
         ui->acImprimir->trigger();
 }
+
+void TFCupomSorteio::acIncluirExecute() { acReimprimirFaixa->trigger(); }
 
 void TFCupomSorteio::acExcluirExecute() { ui->acSelecao->trigger(); }
 

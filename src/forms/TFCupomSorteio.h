@@ -40,7 +40,8 @@ protected:
     void AtualizarBotoes() override;
     void AbrirLinha() override;
     // The prize commands have no place here.
-    void acIncluirExecute() override {}
+    // "Incluir" reprints a range of coupons, offered as this computer's last run.
+    void acIncluirExecute() override;
     void acEditarExecute() override {}
     void acExcluirExecute() override;
     void acVisualizarExecute() override;
@@ -52,6 +53,7 @@ private:
     void Pesquisar();
 
     std::unique_ptr<Ui::TFCupomSorteio> ui;
+    QAction* acReimprimirFaixa;
 
     QDate vDataIni;
     QDate vDataFim;

@@ -672,6 +672,35 @@ TEST_F(GeracaoImpressa, OtherwiseEveryCouponIsOfferedAndPrintedInOrder) {
                                          "CUPOM N 5      DATA 10/07/2017"}));
 }
 
+// The last run, or any range, printed again by its numbers: the range offered is this
+// computer's last run, and it goes out as one run.
+TEST_F(GeracaoImpressa, TheLastRunAndARangeArePrintedAgainByTheirNumbers) {
+    TCmdCupom().ImprimirUltimoLote();
+    EXPECT_EQ(Textos(), QStringList{"Nenhum lote de cupons foi gerado neste computador."});
+    roteiro.Limpar();
+    Gerar(TMsgs::Nao, false);
+    TCmdCupom().ImprimirUltimoLote();
+    const QStringList todos{"CUPOM N 1      DATA 09/07/2017", "CUPOM N 2      DATA 10/07/2017",
+                            "CUPOM N 3      DATA 11/07/2017", "CUPOM N 4      DATA 09/07/2017",
+                            "CUPOM N 5      DATA 10/07/2017"};
+    EXPECT_EQ(Impressos(), todos);
+
+    roteiro.Limpar();
+    TCmdCupom().ImprimirFaixa(); // Enter twice: the numbers offered
+    ASSERT_EQ(roteiro.Pedidos().size(), 2);
+    EXPECT_EQ(roteiro.Pedidos()[0].Valor, QStringLiteral("1"));
+    EXPECT_EQ(roteiro.Pedidos()[1].Valor, QStringLiteral("5"));
+    EXPECT_EQ(Impressos(), todos);
+
+    roteiro.ResponderValor(QStringLiteral("4"));
+    roteiro.ResponderValor(QStringLiteral("2"));
+    TCmdCupom().ImprimirFaixa();
+    EXPECT_EQ(Impressos(), todos.mid(1, 3));
+    roteiro.Limpar();
+    TCmdCupom().ImprimirFaixa(90, 99);
+    EXPECT_EQ(Textos(), QStringList{"Nenhum cupom encontrado de 90 a 99."});
+}
+
 // --- two front desks at the same moment -----------------------------------------------
 
 // Another computer: its own attachment to the same database and its own transaction.
