@@ -1,7 +1,6 @@
 #include "app/TAplicacao.h"
 
-#include "db/EBancoDados.h"
-#include "db/TDm.h"
+#include "db/TCausaBD.h"
 #include "db/TReconexao.h"
 #include "forms/TAparencia.h"
 #include "output/TMsgs.h"
@@ -28,12 +27,9 @@ bool TAplicacao::notify(QObject* pReceptor, QEvent* pEvento) {
     try {
         ReconectarSePreciso(pEvento);
         return QApplication::notify(pReceptor, pEvento);
-    } catch (const EBancoDados& e) {
-        // In the desk's words, with the server's reason after them.
-        const TDm* dm = TDm::Instancia();
-        TMsgs::Stop(dm ? TCausaBD::Mensagem(e, dm->BancoConfigurado()) : e.Mensagem());
     } catch (const std::exception& e) {
-        TMsgs::Stop(QString::fromUtf8(e.what()));
+        // In the desk's words, with the server's reason after them.
+        TMsgs::Stop(TCausaBD::Explicar(e));
     } catch (...) {
         TMsgs::Stop(QStringLiteral("Erro inesperado."));
     }

@@ -12,6 +12,7 @@
 #include "commands/TCmdSorteio.h"
 #include "commands/TEnvioAvisos.h"
 #include "db/TDevolveQuery.h"
+#include "db/TCausaBD.h"
 #include "db/TDm.h"
 #include "db/TReconexao.h"
 #include "db/TQuery.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -39,6 +41,7 @@
 
 namespace {
 constexpr int kIntervaloPadrao = 600000;
+constexpr int kAlturaBarra = 18;
 bool (*gBandejaDisponivel)() = &QSystemTrayIcon::isSystemTrayAvailable;
 
 // Reads with a transaction of its own, ended at once: the panels must not keep a
@@ -74,7 +77,6 @@ TFMain::TFMain(TCtrlFrontSorteio& pFront, QWidget* pPai)
     : QWidget(pPai), ui(std::make_unique<Ui::TFMain>()), fFront(pFront), fTimer(new QTimer(this)),
       fTray(new QSystemTrayIcon(this)), fPopTray(new QMenu(this)) {
     ui->setupUi(this);
-    setFixedSize(size());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     fTimer->setInterval(kIntervaloPadrao);
     fPopTray->addAction(QStringLiteral("Sai&r"), this, &TFMain::Sair1Click);
@@ -86,13 +88,27 @@ TFMain::TFMain(TCtrlFrontSorteio& pFront, QWidget* pPai)
     fAvisos = new TIndicadorAvisos(ui->grpProSorteio);
     fAvisos->setGeometry(10, 82, 230, 16);
     fTray->setToolTip(QStringLiteral("Sorteio KVEX"));
+    // Which database this desk works on, in a status line below the panels: a desk set up
+    // for the server must not end up on another file unnoticed.
+    fBanco = new QLabel(this);
+    fBanco->setObjectName(QStringLiteral("lblBanco"));
+    fBanco->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    fBanco->setGeometry(2, height(), width() - 4, kAlturaBarra);
+    resize(width(), height() + kAlturaBarra + 2);
+    setFixedSize(size());
+    MostrarBanco();
     Ligar();
     TAlargaControles::Ajustar(this);
     CentralizarNaTela();
-    // Which database this desk works on: a desk set up for the server must not end up on
-    // another file unnoticed.
-    if (const TDm* dm = TDm::Instancia())
-        setWindowTitle(windowTitle() + QStringLiteral(" — ") + dm->DescricaoBanco());
+}
+
+// A long path is shortened in its middle, keeping the server and the file's name; the
+// whole text is in the tip.
+void TFMain::MostrarBanco() {
+    const TDm* dm = TDm::Instancia();
+    const QString texto = dm ? QStringLiteral("Banco de dados: ") + dm->DescricaoBanco() : QString();
+    fBanco->setToolTip(texto);
+    fBanco->setText(fBanco->fontMetrics().elidedText(texto, Qt::ElideMiddle, fBanco->contentsRect().width()));
 }
 
 // Placed by the program, not left to the window manager: the login opened at the first
@@ -178,13 +194,21 @@ void TFMain::Timer1Timer() {
     // once); on the first tick after it is back, the due draws run.
     if (!TReconexao::Verificar())
         return;
-    fFront.AtualizaDados(*this);
+    // Told before the timer goes on: a cause that stays (a full disk) is told once per
+    // tick, never piled up while nobody answers. A lost connection is told here once; the
+    // following ticks are skipped until it is back.
+    try {
+        fFront.AtualizaDados(*this);
+    } catch (const std::exception& e) {
+        TMsgs::Stop(TCausaBD::Explicar(e));
+    }
 }
 
 void TFMain::CarregarInfoTela() {
     for (QLabel* l : {ui->lblPSDataNome, ui->lblPSTipoNome, ui->lblPSPremioNome, ui->lblUSDataNome,
                       ui->lblUSTipoNome, ui->lblUSPremioNome, ui->lblUSGanhadorNome})
         l->clear();
+    MostrarBanco();
     MostrarProximo();
     MostrarUltimo();
     fAvisos->Atualizar();

@@ -8,6 +8,7 @@
 namespace Ui {
 class TFMain;
 }
+class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -44,6 +45,7 @@ private:
     void CentralizarNaTela();
     void MostrarProximo();
     void MostrarUltimo();
+    void MostrarBanco();
     void btnCadastroClick();
     void btnGanhadoresClick();
     void btnRalizarSorteiosClick();
@@ -58,5 +60,6 @@ private:
     bool primeira = true;
     bool fMinimizadoNoServidor = false;
     TIndicadorAvisos* fAvisos;
+    QLabel* fBanco;
     TResultadoSorteio fResultado;
 };

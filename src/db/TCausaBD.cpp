@@ -2,6 +2,7 @@
 
 #include "db/EBancoDados.h"
 #include "db/TConexao.h"
+#include "db/TDm.h"
 
 #include <cerrno>
 #include <ibase.h>
@@ -93,4 +94,12 @@ QString TCausaBD::Texto(TCausa pCausa, const TBanco& pBanco) {
 
 QString TCausaBD::Mensagem(const EBancoDados& pErro, const TBanco& pBanco) {
     return Texto(Classificar(pErro), pBanco) + QStringLiteral("\nMotivo: ") + pErro.Mensagem();
+}
+
+QString TCausaBD::Explicar(const std::exception& pErro) {
+    const auto* bd = dynamic_cast<const EBancoDados*>(&pErro);
+    if (!bd)
+        return QString::fromUtf8(pErro.what());
+    const TDm* dm = TDm::Instancia();
+    return dm ? Mensagem(*bd, dm->BancoConfigurado()) : bd->Mensagem();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 class EBancoDados;
 
@@ -31,4 +32,7 @@ public:
     static QString Texto(TCausa pCausa, const TBanco& pBanco);
     // Texto, then a line with the server's reason.
     static QString Mensagem(const EBancoDados& pErro, const TBanco& pBanco);
+    // Any error as the desk is told it: a database error by Mensagem, with the database the
+    // program's data module is configured for; any other error in its own words.
+    static QString Explicar(const std::exception& pErro);
 };

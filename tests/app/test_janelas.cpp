@@ -211,13 +211,7 @@ struct Esperado {
 void Conferir(QWidget& pJanela, const Esperado& pEsperado) {
     QCoreApplication::processEvents();
     SCOPED_TRACE(pJanela.metaObject()->className());
-    // The main window adds the database it works on after its caption.
-    const QString titulo = pJanela.windowTitle();
-    if (qobject_cast<TFMain*>(&pJanela) && titulo.startsWith(pEsperado.titulo + QStringLiteral(" — "))) {
-        EXPECT_FALSE(titulo.contains(QStringLiteral("Sorteio KVEX"))) << titulo.toStdString();
-    } else {
-        EXPECT_EQ(titulo.toStdString(), pEsperado.titulo.toStdString());
-    }
+    EXPECT_EQ(pJanela.windowTitle().toStdString(), pEsperado.titulo.toStdString());
     if (pEsperado.tamanho.isValid()) {
         EXPECT_EQ(pJanela.size(), pEsperado.tamanho);
     }
@@ -246,7 +240,11 @@ TEST_F(Janelas, MainWindow) {
     TFMain principal(front);
     principal.CarregarInfoTela();
     ASSERT_FALSE(principal.findChild<QPushButton*>("btnRalizarSorteios")->isHidden()) << "today's draw shows it";
-    Conferir(principal, {QStringLiteral("Sorteio"), QSize(680, 150)});
+    // The panels keep their designed size; the database's status line is below them.
+    const QLabel* banco = principal.findChild<QLabel*>("lblBanco");
+    ASSERT_TRUE(banco);
+    EXPECT_GE(banco->y(), 150);
+    Conferir(principal, {QStringLiteral("Sorteio"), QSize(680, 150 + banco->height() + 2)});
 }
 
 TEST_F(Janelas, LoginWindow) {

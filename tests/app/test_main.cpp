@@ -2,6 +2,7 @@
 #include "access/TCmdUsuario.h"
 #include "app/TCtrlFrontSorteio.h"
 #include "app/TFMain.h"
+#include "db/TConexao.h"
 #include "output/TMsgs.h"
 #include "output/TRespondedorRoteiro.h"
 #include "records/TConfigSorteio.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -45,6 +47,7 @@ protected:
     }
     void TearDown() override {
         fMain.reset();
+        TFMain::SetBandejaDisponivel(nullptr);
         TCmdUsuario::GetInstance().DesativaUsuario();
         TConfigSorteio::LiberarDaMemoria();
         fDm.reset();
@@ -103,12 +106,35 @@ TEST_F(Principal, OnlyTheDrawServerRunsDueAutomaticDraws) {
     EXPECT_EQ(Texto("lblUSDataNome"), "10/06/2025") << "the panels follow the draw just run";
 }
 
-TEST_F(Principal, TheTimerGoesOnAfterAFailedRefresh) {
+TEST_F(Principal, AFailedRefreshIsToldAndTheTimerGoesOn) {
     TornarServidor();
     Executar("INSERT INTO configuracaovalor (con_nome, con_valor) VALUES ('LIMITE_PERIODO_CORTESIA', 'meio-dia')");
     Janela().Timer1()->start();
-    EXPECT_ANY_THROW(Janela().Timer1Timer());
+    EXPECT_NO_THROW(Janela().Timer1Timer()) << "nothing may leave the timer's handler";
     EXPECT_TRUE(Janela().Timer1()->isActive());
+    ASSERT_EQ(fMsgs.Pedidos().size(), 1);
+    EXPECT_EQ(fMsgs.Pedidos()[0].Texto, QStringLiteral("'meio-dia' não é um horário válido"));
+}
+
+// The caption stays the window's own; the database in use is on the status line, and
+// the fallback database is named as such.
+TEST_F(Principal, TheStatusLineNamesTheDatabaseInUseAndTheFallback) {
+    const QString pasta = fDm->Pasta();
+    const auto linha = [&] { return Janela().findChild<QLabel*>("lblBanco"); };
+    Janela().CarregarInfoTela();
+    EXPECT_EQ(Janela().windowTitle(), QStringLiteral("Sorteio"));
+    EXPECT_EQ(linha()->text(), QStringLiteral("Banco de dados: ") + pasta + QStringLiteral("/kvex.fdb neste computador"));
+
+    Dm().BD()->Close();
+    ASSERT_TRUE(QFile::rename(pasta + "/kvex.fdb", pasta + "/qorl.gdb"));
+    ASSERT_TRUE(Dm().ConectarBancoKVEX());
+    Janela().CarregarInfoTela();
+    EXPECT_EQ(Janela().windowTitle(), QStringLiteral("Sorteio"));
+    EXPECT_TRUE(linha()->toolTip().contains(QStringLiteral("qorl.gdb"))) << linha()->toolTip().toStdString();
+    EXPECT_TRUE(linha()->toolTip().contains(QStringLiteral("banco reserva: kvex.fdb não disponível")))
+        << linha()->toolTip().toStdString();
+    const QFontMetrics metrica = linha()->fontMetrics();
+    EXPECT_LE(metrica.horizontalAdvance(linha()->text()), linha()->contentsRect().width()) << "shortened, never cut";
 }
 
 TEST_F(Principal, ShowingStartsTheTimerWithTheSettingsIntervalOrTenMinutes) {
@@ -129,6 +155,7 @@ TEST_F(Principal, ClosingEndsTheProgramExceptOnTheDrawServer) {
     EXPECT_TRUE(fMsgs.Pedidos().isEmpty());
 
     TornarServidor();
+    TFMain::SetBandejaDisponivel([] { return true; });
     QCloseEvent noServidor;
     QApplication::sendEvent(&Janela(), &noServidor);
     EXPECT_FALSE(noServidor.isAccepted());
