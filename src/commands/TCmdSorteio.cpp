@@ -9,8 +9,10 @@
 #include "db/TSQL.h"
 #include "db/TTransacao.h"
 #include "output/TMsgs.h"
+#include "records/ESorteioRecusado.h"
 #include "records/TConfigSorteio.h"
 #include "records/TSorteio.h"
+#include "records/TTabelasSorteio.h"
 #include "util/EConversao.h"
 #include "util/TRelogio.h"
 
@@ -36,6 +38,36 @@ QTime LimiteDoDia(TQuery& q) {
     throw EConversao(QStringLiteral("'%1' não é um horário válido").arg(valor));
 }
 
+const char* const kVerbos[] = {"realizado", "cancelado", "alterado", "excluído", ""};
+
+// Why the draw no longer allows the operation, or empty when it does.
+QString Impedimento(TCmdSorteio::TOperacao pOperacao, int pStatus, int pGanhador, bool pRetirado) {
+    if (pOperacao == TCmdSorteio::opRetirarPremio) {
+        if (pStatus == 0)
+            return QStringLiteral("o sorteio ainda não foi realizado");
+        if (pStatus == 2)
+            return QStringLiteral("o sorteio foi cancelado");
+        if (pGanhador <= 0)
+            return QStringLiteral("o sorteio não teve ganhador");
+        return pRetirado ? QStringLiteral("o prêmio já foi retirado") : QString();
+    }
+    if (pStatus == 1)
+        return QStringLiteral("ele já foi realizado");
+    if (pStatus == 2)
+        return QStringLiteral("ele foi cancelado");
+    if (pStatus != 0 || pGanhador > 0)
+        return QStringLiteral("ele já tem um cupom ganhador");
+    return {};
+}
+
+QString Recusa(TCmdSorteio::TOperacao pOperacao, int pSorCodigo, const QString& pMotivo) {
+    if (pOperacao == TCmdSorteio::opRetirarPremio)
+        return QStringLiteral("O prêmio do sorteio nº %1 não pode ser marcado como retirado: %2.").arg(pSorCodigo).arg(pMotivo);
+    return QStringLiteral("O sorteio nº %1 não pode ser %2: %3.")
+        .arg(pSorCodigo)
+        .arg(QString::fromUtf8(kVerbos[pOperacao]), pMotivo);
+}
+
 int PrimeiroCodigo(TQuery& q, const QStringList& pSql) {
     q.Close();
     q.SQL() = pSql;
@@ -48,7 +80,8 @@ int PrimeiroCodigo(TQuery& q, const QStringList& pSql) {
 
 void TCmdSorteio::SetJanelaCupom(TJanelaCupom pJanela) { gJanelaCupom = std::move(pJanela); }
 
-// Runs the steps in a fresh transaction and commits; any error rolls back, silently.
+// Runs the steps in a fresh transaction and commits; a refusal rolls back and is shown,
+// any other error rolls back silently.
 bool TCmdSorteio::Executar(const std::function<void(TTransacao&)>& pPassos) {
     TTransacaoPropria trans(Dm().GetTransaction());
     try {
@@ -56,6 +89,10 @@ bool TCmdSorteio::Executar(const std::function<void(TTransacao&)>& pPassos) {
         if (trans->InTransaction())
             trans->Commit();
         return true;
+    } catch (const ESorteioRecusado& e) {
+        trans->RollbackSilencioso();
+        TMsgs::Atencao(e.Mensagem());
+        return false;
     } catch (const std::exception&) {
         trans->RollbackSilencioso();
         return false;
@@ -78,6 +115,7 @@ bool TCmdSorteio::NovoSorteio(int pSorCodigo, int pTipo, int pPremio, int pMes, 
 bool TCmdSorteio::EditarSorteio(int pSorCodigo, int pTipo, int pPremio, int pMes, int pAno,
                                 const QDateTime& pData, bool pAutomatico) {
     return Executar([&](TTransacao& t) {
+        Reservar(t, pSorCodigo, opEditar);
         TQueryEmprestada q(Dm().GetQuery(&t));
         TSorteio sorteio(q.get());
         sorteio.SetCodigo(pSorCodigo);
@@ -96,9 +134,14 @@ bool TCmdSorteio::EditarSorteio(int pSorCodigo, int pTipo, int pPremio, int pMes
 bool TCmdSorteio::ExcluirSorteio(TSorteio& pSorteio) {
     TTransacao* t = pSorteio.Qry()->Transaction();
     try {
+        Reservar(*t, pSorteio.Codigo(), opExcluir);
         pSorteio.Excluir();
         t->Commit();
         return true;
+    } catch (const ESorteioRecusado& e) {
+        t->RollbackSilencioso();
+        TMsgs::Atencao(e.Mensagem());
+        return false;
     } catch (const std::exception&) {
         t->RollbackSilencioso();
         return false;
@@ -109,6 +152,7 @@ void TCmdSorteio::CancelarSorteio(int pSorteioID) {
     if (!TMsgs::Confirma(QStringLiteral("Deseja cancelar o sorteio selecionado?"), 1, TMsgs::IconePergunta))
         return;
     Executar([&](TTransacao& t) {
+        Reservar(t, pSorteioID, opCancelar);
         TQueryEmprestada q(Dm().GetQuery(&t));
         TSorteio sorteio(pSorteioID, q.get());
         sorteio.Carregar();
@@ -117,22 +161,18 @@ void TCmdSorteio::CancelarSorteio(int pSorteioID) {
     });
 }
 
+// Checked after the question: the draw may change while it is on screen.
 void TCmdSorteio::RetirarPremio(int pSorCodigo) {
-    TTransacaoPropria trans(Dm().GetTransaction());
-    try {
-        TQueryEmprestada q(Dm().GetQuery(trans.get()));
+    if (!TMsgs::Confirma(QStringLiteral("Confirma a retirada do prêmio desse sorteio?"), 1, TMsgs::IconePergunta))
+        return;
+    Executar([&](TTransacao& t) {
+        Reservar(t, pSorCodigo, opRetirarPremio);
+        TQueryEmprestada q(Dm().GetQuery(&t));
         TSorteio sorteio(pSorCodigo, q.get());
         sorteio.Carregar();
-        if (!TMsgs::Confirma(QStringLiteral("Confirma a retirada do prêmio desse sorteio?"), 1, TMsgs::IconePergunta)) {
-            trans->RollbackSilencioso();
-            return;
-        }
         sorteio.SetPremio_Retirado(true);
         sorteio.Editar();
-        trans->Commit();
-    } catch (const std::exception&) {
-        trans->RollbackSilencioso();
-    }
+    });
 }
 
 int TCmdSorteio::SorteioDeHoje() {
@@ -155,19 +195,31 @@ void TCmdSorteio::RealizarSorteio() {
         RealizarSorteio(codigo);
 }
 
-// Two desks (or a desk and the draw server) may start the same draw at once. The row is
-// locked for this transaction and its status read as committed: a draw already run or
-// cancelled elsewhere is not run again, which would replace its winner.
-bool TCmdSorteio::Reservar(TTransacao& pTransacao, int pSorCodigo) {
+// Two desks (or a desk and the draw server) may act on the same draw at once. The row is
+// locked for this transaction and its state read as committed; a row another transaction
+// holds (a run in progress, its coupon window open) is refused at once, not waited for.
+void TCmdSorteio::Reservar(TTransacao& pTransacao, int pSorCodigo, TOperacao pOperacao) {
     TQueryEmprestada q(Dm().GetQuery(&pTransacao));
-    q->SQL() = QStringList{QStringLiteral("SELECT sor_status FROM sorteio WHERE sor_codigo = ") + QString::number(pSorCodigo) +
-                           QStringLiteral(" WITH LOCK")};
-    q->Open();
-    const bool aRealizar = !q->Eof() && q->Fields(0).AsInteger() == 0;
+    q->SQL() = QStringList{QStringLiteral("SELECT sor_status, COALESCE(cps_codgan, 0), sor_pretirado FROM sorteio"),
+                           QStringLiteral(" WHERE sor_codigo = ") + QString::number(pSorCodigo) +
+                               QStringLiteral(" WITH LOCK")};
+    try {
+        q->Open();
+    } catch (const std::exception& e) {
+        if (!TTabelasSorteio::Ocupado(e))
+            throw;
+        throw ESorteioOcupado(
+            QStringLiteral("O sorteio nº %1 está sendo realizado ou alterado em outro computador.\r"
+                           "Aguarde alguns instantes e tente novamente.")
+                .arg(pSorCodigo));
+    }
+    if (q->Eof())
+        throw ESorteioOcupado(Recusa(pOperacao, pSorCodigo, QStringLiteral("ele foi excluído")));
+    const QString motivo =
+        Impedimento(pOperacao, q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger() == 1);
     q->Close();
-    if (!aRealizar)
-        TMsgs::Atencao(QStringLiteral("O sorteio nº %1 já foi realizado ou cancelado.").arg(pSorCodigo));
-    return aRealizar;
+    if (!motivo.isEmpty())
+        throw ESorteioOcupado(Recusa(pOperacao, pSorCodigo, motivo));
 }
 
 bool TCmdSorteio::Confirmar(const TSorteio& pSorteio) {
@@ -187,6 +239,12 @@ bool TCmdSorteio::Confirmar(const TSorteio& pSorteio) {
     return TMsgs::Confirma(texto, 1, TMsgs::IconePergunta);
 }
 
+void TCmdSorteio::AvisarGanhador(TSorteio& pSorteio, TTransacao& pTransacao) {
+    const TAvisoSorteio aviso = TAvisoGanhador::Registrar(pSorteio);
+    pTransacao.Commit();
+    TAvisoGanhador::Enviar(aviso);
+}
+
 void TCmdSorteio::Realizar(TTransacao& pTransacao, TSorteio& pSorteio) {
     if (pSorteio.Automatico()) {
         const TConfigSorteio& config = TConfigSorteio::GetInstance();
@@ -197,8 +255,7 @@ void TCmdSorteio::Realizar(TTransacao& pTransacao, TSorteio& pSorteio) {
             return;
         }
         pSorteio.SorteioAutomatico();
-        pTransacao.Commit();
-        TAvisoGanhador::Enviar(pSorteio);
+        AvisarGanhador(pSorteio, pTransacao);
         return;
     }
     if (Confirmar(pSorteio) && gJanelaCupom && gJanelaCupom(pSorteio))
@@ -207,19 +264,29 @@ void TCmdSorteio::Realizar(TTransacao& pTransacao, TSorteio& pSorteio) {
         pTransacao.RollbackSilencioso();
 }
 
-void TCmdSorteio::RealizarSorteio(int pSorCodigo) {
+void TCmdSorteio::RealizarSorteio(int pSorCodigo, const QString& pUsuario) { Rodar(pSorCodigo, pUsuario, true); }
+
+// The draw server leaves a draw held or already run elsewhere to its next tick, silently:
+// a message box there would stop the refresh until someone answers it.
+void TCmdSorteio::Rodar(int pSorCodigo, const QString& pUsuario, bool pAvisarOcupado) {
     TTransacaoPropria trans(Dm().GetTransaction());
     try {
-        if (!Reservar(*trans, pSorCodigo)) {
-            trans->RollbackSilencioso();
-            return;
-        }
+        Reservar(*trans, pSorCodigo, opRealizar);
         TQueryEmprestada q(Dm().GetQuery(trans.get()));
         TSorteio sorteio(pSorCodigo, q.get());
         sorteio.Carregar();
+        sorteio.SetUsuarioExecucao(pUsuario);
         Realizar(*trans, sorteio);
-    } catch (const std::exception&) {
+    } catch (const ESorteioOcupado& e) {
         trans->RollbackSilencioso();
+        if (pAvisarOcupado)
+            TMsgs::Atencao(e.Mensagem());
+    } catch (const ESorteioRecusado& e) {
+        trans->RollbackSilencioso();
+        TMsgs::Atencao(e.Mensagem());
+    } catch (const std::exception& e) {
+        trans->RollbackSilencioso();
+        qWarning("sorteio %d não realizado: %s", pSorCodigo, e.what());
     }
 }
 
@@ -238,5 +305,5 @@ void TCmdSorteio::RealizarSorteioAuto() {
         trans->Commit();
     }
     if (codigo > 0)
-        RealizarSorteio(codigo);
+        Rodar(codigo, QString(), false);
 }

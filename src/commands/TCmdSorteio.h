@@ -9,7 +9,8 @@ class TTransacao;
 // What the operator asks of draws: register, change, delete, cancel, run (today's or a
 // chosen one, by hand or automatically), and the prize handed over. Each operation works
 // in a transaction of its own and ends it: commit on success, roll back on any error
-// (silently, but for the confirmations and warnings the desk must see). A transaction of
+// (silently, but for the confirmations, the warnings and the refusals the desk must see:
+// a draw held by another computer, or changed since it was shown). A transaction of
 // its own because confirmations and the coupon window keep the event loop, and with it
 // the refresh timer, running: the timer's work must not commit a draw half done here.
 class TCmdSorteio {
@@ -28,7 +29,8 @@ public:
     void CancelarSorteio(int pSorteioID);
     // Today's draw still to be run, if any.
     void RealizarSorteio();
-    void RealizarSorteio(int pSorCodigo);
+    // pUsuario names who runs it in the draw's record; empty for the draw server.
+    void RealizarSorteio(int pSorCodigo, const QString& pUsuario = {});
     void RetirarPremio(int pSorCodigo);
     // One step of the draw server: after the hotel's time limit, the oldest due automatic
     // draw. An unreadable time limit propagates.
@@ -38,9 +40,19 @@ public:
     // The main window's button asks the same question.
     static int SorteioDeHoje();
 
+    // What is asked of a draw, for the check of its committed state.
+    enum TOperacao { opRealizar, opCancelar, opEditar, opExcluir, opRetirarPremio };
+    // Locks the draw's row for the transaction and checks, on its committed state, that
+    // the operation still applies: the window that asked may show it as it was long ago.
+    // Throws ESorteioOcupado when another computer holds it or its state forbids it.
+    static void Reservar(TTransacao& pTransacao, int pSorCodigo, TOperacao pOperacao);
+
 private:
     bool Executar(const std::function<void(TTransacao&)>& pPassos);
-    bool Reservar(TTransacao& pTransacao, int pSorCodigo);
     bool Confirmar(const TSorteio& pSorteio);
     void Realizar(TTransacao& pTransacao, TSorteio& pSorteio);
+    void Rodar(int pSorCodigo, const QString& pUsuario, bool pAvisarOcupado);
+    // Commits an automatic draw just run with its winner notice: the notice is kept in
+    // the run's transaction and sent once the run is committed.
+    static void AvisarGanhador(TSorteio& pSorteio, TTransacao& pTransacao);
 };

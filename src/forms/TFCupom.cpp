@@ -5,6 +5,7 @@
 #include "db/TDevolveQuery.h"
 #include "db/TDm.h"
 #include "db/TQuery.h"
+#include "forms/TOperadorSorteio.h"
 #include "output/TMsgs.h"
 #include "records/TCupomSorteio.h"
 #include "records/TSorteio.h"
@@ -164,6 +165,8 @@ void TFCupom::btnConfirmarClick() {
     if (!cupomValido)
         return;
     try {
+        if (const QString operador = TOperadorSorteio::Texto(); !operador.isEmpty())
+            Sorteio->SetUsuarioExecucao(operador);
         if (Sorteio->SorteioManual(ui->edtNCupom->text().toInt()))
             accept();
         else

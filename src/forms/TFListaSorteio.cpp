@@ -10,10 +10,12 @@
 #include "db/TSQL.h"
 #include "db/TTransacao.h"
 #include "forms/TBotaoAcao.h"
+#include "forms/TFAtaSorteio.h"
 #include "forms/TFBuscar.h"
 #include "forms/TFCadSorteio.h"
 #include "forms/TFSelecaoSorteio.h"
 #include "forms/TFuncaoUtil.h"
+#include "forms/TOperadorSorteio.h"
 #include "output/TMsgs.h"
 #include "records/TSorteio.h"
 #include "util/EConversao.h"
@@ -47,7 +49,7 @@ TFListaSorteio::TFListaSorteio(QWidget* pPai) : TFPadrao(pPai), ui(std::make_uni
     const std::pair<QPushButton*, std::function<void()>> comandos[] = {
         {ui->btnIncluir, [this] { Incluir(); }},
         {ui->btnEditar, [this] { AbrirCadastro(TFCadSorteio::fcEditar); }},
-        {ui->btnVisualizar, [this] { AbrirCadastro(TFCadSorteio::fcVisualizar); }},
+        {ui->btnVisualizar, [this] { Visualizar(); }},
         {ui->btnExcluir, [this] { AbrirCadastro(TFCadSorteio::fcExcluir); }},
         {ui->btnRealizar, [this] { Realizar(); }},
         {ui->btnCancelar, [this] { Cancelar(); }},
@@ -218,7 +220,15 @@ void TFListaSorteio::AbrirCadastro(int pFuncao) {
         trans->Rollback();
 }
 
-void TFListaSorteio::Realizar() { TCmdSorteio().RealizarSorteio(CodigoAtual()); }
+// A run draw is shown as its record says it ran; a draw that has none (not run, or run
+// before records were kept) in the edit dialog.
+void TFListaSorteio::Visualizar() {
+    if (Celula(ccStatus) == TSorteio::TextoStatus(TSorteio::stRealizado) && TFAtaSorteio::Abrir(CodigoAtual()))
+        return;
+    AbrirCadastro(TFCadSorteio::fcVisualizar);
+}
+
+void TFListaSorteio::Realizar() { TCmdSorteio().RealizarSorteio(CodigoAtual(), TOperadorSorteio::Texto()); }
 
 void TFListaSorteio::Cancelar() { TCmdSorteio().CancelarSorteio(CodigoAtual()); }
 

@@ -45,6 +45,7 @@ private:
     int CodigoAtual() const;
     void Incluir();
     void AbrirCadastro(int pFuncao);
+    void Visualizar();
     void Realizar();
     void Cancelar();
     void RetirarPremio();

@@ -74,6 +74,19 @@ bool SemPermissao(const EBancoDados& e) {
     throw ESorteioRecusado(QStringLiteral("Não foi possível criar o registro dos sorteios (tabela ATASORTEIO):\r%1")
                                .arg(e.Mensagem()));
 }
+// The lock row exists before any run takes it: two first runs inserting it at once would
+// otherwise meet as a key violation rather than as a lock.
+void CriarLinhaDaTrava(TQuery& q) {
+    if (Existe(q, "SELECT COUNT(*) FROM sorteiotrava WHERE str_codigo = 1"))
+        return;
+    try {
+        q.SQL() = QStringList{QStringLiteral("INSERT INTO sorteiotrava (str_codigo) VALUES (1)")};
+        q.ExecSQL();
+        q.Transaction()->Commit();
+    } catch (const EBancoDados&) {
+        q.Transaction()->RollbackSilencioso(); // another desk made it meanwhile
+    }
+}
 } // namespace
 
 void TTabelasSorteio::Garantir(TConexao& pConexao) {
@@ -93,6 +106,7 @@ void TTabelasSorteio::Garantir(TConexao& pConexao) {
                 Recusar(pConexao, e);
         }
     }
+    CriarLinhaDaTrava(q);
     if (trans.InTransaction())
         trans.Commit();
 }
@@ -103,9 +117,11 @@ bool TTabelasSorteio::Ocupado(const std::exception& pErro) {
     const auto* e = dynamic_cast<const EBancoDados*>(&pErro);
     if (!e)
         return false;
-    // lock conflict, deadlock, update conflict
+    // lock conflict, deadlock, update conflict; a key violation on the lock row is two
+    // desks making it at once
     return e->SqlState() == QLatin1String("40001") || e->Codigo() == 335544345 || e->Codigo() == 335544336 ||
-           e->Codigo() == 335544451;
+           e->Codigo() == 335544451 ||
+           (e->Mensagem().contains(QLatin1String("SORTEIOTRAVA")) && e->SqlState() == QLatin1String("23000"));
 }
 
 void TTabelasSorteio::TravarExecucao(TQuery& pQry, int pEsperaMs) {

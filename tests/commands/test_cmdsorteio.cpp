@@ -2,8 +2,11 @@
 #include "ServidorSMTPTeste.h"
 #include "commands/TAvisoGanhador.h"
 #include "commands/TCmdSorteio.h"
+#include "db/TDevolveQuery.h"
+#include "db/TDevolveTransacao.h"
 #include "db/TQuery.h"
 #include "db/TTransacao.h"
+#include "records/TAtaSorteio.h"
 #include "output/TMsgs.h"
 #include "output/TRespondedorRoteiro.h"
 #include "records/TConfigSorteio.h"
@@ -60,7 +63,8 @@ protected:
         const QVariant status = Dm().GetCod(QString("SELECT sor_status FROM sorteio WHERE sor_codigo = %1").arg(pCodigo));
         const QVariant ganhador =
             Dm().GetCod(QString("SELECT COALESCE(cps_codgan, 0) FROM sorteio WHERE sor_codigo = %1").arg(pCodigo));
-        Dm().Trans1()->Commit();
+        if (Dm().Trans1()->InTransaction())
+            Dm().Trans1()->Commit();
         return {status.toInt(), ganhador.toInt()};
     }
     std::optional<DmTeste> fDm;
@@ -124,7 +128,7 @@ TEST_F(CmdSorteio, ManualDrawAsksByDateAndCommitsOnlyAConfirmedCoupon) {
     fMsgs.Limpar();
     TCmdSorteio().RealizarSorteio(4);
     ASSERT_EQ(fMsgs.Pedidos().size(), 1);
-    EXPECT_EQ(fMsgs.Pedidos()[0].Texto, "O sorteio nº 4 já foi realizado ou cancelado.");
+    EXPECT_EQ(fMsgs.Pedidos()[0].Texto, "O sorteio nº 4 não pode ser realizado: ele já foi realizado.");
     EXPECT_EQ(Estado(4), std::make_pair(1, 2)) << "a run draw keeps its winner";
 }
 
@@ -175,9 +179,14 @@ TEST_F(CmdSorteio, CancelAndPrizeHandedOverAskFirst) {
     EXPECT_EQ(Estado(4).first, 0);
     TCmdSorteio().CancelarSorteio(4);
     EXPECT_EQ(Estado(4).first, 2);
-    TCmdSorteio().RetirarPremio(4);
+    Sorteio(5, "2025-06-10 18:00:00", 0, false, 1);
+    Executar("UPDATE sorteio SET cps_codgan = 2 WHERE sor_codigo = 5");
+    fMsgs.Responder(TMsgs::Nao);
+    TCmdSorteio().RetirarPremio(5);
     EXPECT_EQ(fMsgs.Pedidos().back().Texto, "Confirma a retirada do prêmio desse sorteio?");
-    EXPECT_EQ(Dm().GetCod("SELECT sor_pretirado FROM sorteio WHERE sor_codigo = 4").toInt(), 1);
+    EXPECT_EQ(Dm().GetCod("SELECT sor_pretirado FROM sorteio WHERE sor_codigo = 5").toInt(), 0);
+    TCmdSorteio().RetirarPremio(5);
+    EXPECT_EQ(Dm().GetCod("SELECT sor_pretirado FROM sorteio WHERE sor_codigo = 5").toInt(), 1);
 }
 
 TEST_F(CmdSorteio, NoticeListsTheWinnerEscapedAndSaysWhenNobodyWon) {
@@ -219,4 +228,107 @@ TEST_F(CmdSorteio, AnAutomaticRunMailsTheResponsiblePerson) {
     EXPECT_EQ(assunto, "Ganhador do Sorteio Automático Nº 4");
     const QString html = recebidas[0].value("partes").toArray().at(0).toObject().value("texto").toString();
     EXPECT_TRUE(html.contains("Segue os dados do ganhador:")) << html.toStdString();
+}
+
+namespace {
+const QString kOcupado = "O sorteio nº 4 está sendo realizado ou alterado em outro computador.\r"
+                         "Aguarde alguns instantes e tente novamente.";
+
+// What another window, opened before the draw changed, may still ask of it.
+struct CasoObsoleto {
+    const char* nome;
+    std::function<bool(TCmdSorteio&)> comando;
+    const char* recusaRealizado;
+    const char* recusaCancelado;
+};
+
+const CasoObsoleto kObsoletos[] = {
+    {"cancel", [](TCmdSorteio& c) { c.CancelarSorteio(4); return false; },
+     "O sorteio nº 4 não pode ser cancelado: ele já foi realizado.",
+     "O sorteio nº 4 não pode ser cancelado: ele foi cancelado."},
+    {"edit",
+     [](TCmdSorteio& c) { return c.EditarSorteio(4, 0, 1, 6, 2025, QDateTime(kHoje, QTime(23, 59, 59)), false); },
+     "O sorteio nº 4 não pode ser alterado: ele já foi realizado.",
+     "O sorteio nº 4 não pode ser alterado: ele foi cancelado."},
+    {"delete",
+     [](TCmdSorteio& c) {
+         TTransacaoPropria t(Dm().GetTransaction());
+         TQueryEmprestada q(Dm().GetQuery(t.get()));
+         TSorteio sorteio(4, q.get());
+         sorteio.Carregar();
+         return c.ExcluirSorteio(sorteio);
+     },
+     "O sorteio nº 4 não pode ser excluído: ele já foi realizado.",
+     "O sorteio nº 4 não pode ser excluído: ele foi cancelado."},
+    {"prize", [](TCmdSorteio& c) { c.RetirarPremio(4); return false; }, nullptr,
+     "O prêmio do sorteio nº 4 não pode ser marcado como retirado: o sorteio foi cancelado."},
+};
+} // namespace
+
+// The list and the edit dialog show a draw as it was when they were filled; by the time
+// the operator acts, another desk may have run or cancelled it. Each operation checks the
+// committed state under a lock and says why it refuses.
+TEST_F(CmdSorteio, OperationsOnADrawThatChangedSinceItWasShownAreRefusedAndSaySo) {
+    for (const CasoObsoleto& c : kObsoletos) {
+        SCOPED_TRACE(c.nome);
+        Executar("DELETE FROM sorteio");
+        Sorteio(4, "2025-06-10 18:00:00", 0, false, 1);
+        Executar("UPDATE sorteio SET cps_codgan = 2 WHERE sor_codigo = 4");
+        fMsgs.Limpar();
+        TCmdSorteio cmd;
+        EXPECT_FALSE(c.comando(cmd));
+        if (c.recusaRealizado) {
+            ASSERT_FALSE(fMsgs.Pedidos().isEmpty());
+            EXPECT_EQ(fMsgs.Pedidos().back().Texto, QString::fromUtf8(c.recusaRealizado));
+        }
+        EXPECT_EQ(Estado(4), std::make_pair(1, 2)) << "the run draw keeps its winner and its status";
+        Executar("UPDATE sorteio SET sor_status = 2, cps_codgan = NULL WHERE sor_codigo = 4");
+        fMsgs.Limpar();
+        EXPECT_FALSE(c.comando(cmd));
+        ASSERT_FALSE(fMsgs.Pedidos().isEmpty());
+        EXPECT_EQ(fMsgs.Pedidos().back().Texto, QString::fromUtf8(c.recusaCancelado));
+        EXPECT_EQ(Estado(4), std::make_pair(2, 0));
+    }
+    Sorteio(5, "2025-06-10 18:00:00", 0, false, 1);
+    TCmdSorteio().RetirarPremio(5);
+    EXPECT_EQ(fMsgs.Pedidos().back().Texto,
+              "O prêmio do sorteio nº 5 não pode ser marcado como retirado: o sorteio não teve ganhador.");
+}
+
+// While the coupon window of a manual draw is open at one desk, the draw is held: running
+// it again, cancelling, changing or deleting it elsewhere is refused at once, with a word
+// to the desk; the draw server passes it over in silence.
+TEST_F(CmdSorteio, ADrawHeldByAnotherDeskIsRefusedWithAMessage) {
+    Sorteio(4, "2025-06-09 18:00:00", 0, false);
+    Sorteio(6, "2025-06-10 12:00:00", 0, true);
+    QStringList recusas;
+    TCmdSorteio::SetJanelaCupom([&](TSorteio& s) {
+        const qsizetype antes = fMsgs.Pedidos().size();
+        TCmdSorteio().RealizarSorteio(4);
+        TCmdSorteio().CancelarSorteio(4);
+        TCmdSorteio().EditarSorteio(4, 0, 1, 6, 2025, QDateTime(kHoje, QTime(23, 59, 59)), true);
+        for (qsizetype i = antes; i < fMsgs.Pedidos().size(); ++i)
+            recusas << fMsgs.Pedidos()[i].Texto;
+        return s.SorteioManual(3);
+    });
+    for (const int resposta : {TMsgs::Sim, TMsgs::Sim}) // the run's confirmation, then the cancel's
+        fMsgs.Responder(resposta);
+    TCmdSorteio().RealizarSorteio(4, "7 - ANA");
+    EXPECT_EQ(recusas, (QStringList{kOcupado, "Deseja cancelar o sorteio selecionado?", kOcupado, kOcupado}));
+    EXPECT_EQ(Estado(4), std::make_pair(1, 3)) << "one run, the one confirmed at the window";
+    TAtaSorteio ata(nullptr);
+    ASSERT_TRUE(ata.Localizar(4));
+    EXPECT_EQ(ata.ata_usuario, "7 - ANA");
+    EXPECT_EQ(ata.cps_codgan, 3);
+
+    // The draw server meets a held draw: nothing is shown, the draw waits for a later tick.
+    TTransacaoPropria outra(Dm().GetTransaction());
+    TQueryEmprestada trava(Dm().GetQuery(outra.get()));
+    trava->SQL() << "SELECT sor_status FROM sorteio WHERE sor_codigo = 6 WITH LOCK";
+    trava->Open();
+    fMsgs.Limpar();
+    TCmdSorteio().RealizarSorteioAuto();
+    EXPECT_TRUE(fMsgs.Pedidos().isEmpty());
+    outra->Rollback();
+    EXPECT_EQ(Estado(6).first, 0);
 }
