@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QStringLiteral("Confere um sorteio realizado com o seu registro permanente."));
     opcoes.addHelpOption();
-    const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta do KVEX.INI (e do banco local)."),
+    const QCommandLineOption pasta(QStringLiteral("pasta"), QStringLiteral("Pasta do KVEX.INI e, quando ele não diz outra, do banco."),
                                    QStringLiteral("pasta"));
     opcoes.addOption(pasta);
     opcoes.addPositionalArgument(QStringLiteral("sorteio"), QStringLiteral("Número do sorteio."));
@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
         saida << "Uso: sorteio-kvex-auditoria [--pasta <pasta do KVEX.INI>] <número do sorteio>\n";
         return 1;
     }
-    if (opcoes.isSet(pasta))
+    if (opcoes.isSet(pasta)) {
         TCaminho::FixarPrograma(opcoes.value(pasta));
+        TCaminho::FixarDados(opcoes.value(pasta));
+    }
     try {
         return Verificar(sorteio, saida);
     } catch (const std::exception& e) {
