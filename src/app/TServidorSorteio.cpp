@@ -9,7 +9,9 @@
 #include "app/TRespondedorLog.h"
 #include "app/TSinalTermino.h"
 #include "commands/TEnvioAvisos.h"
+#include "db/TCausaBD.h"
 #include "db/TDm.h"
+#include "db/TReconexao.h"
 #include "records/TConfigSorteio.h"
 #include "util/TApi.h"
 #include "util/TRelogio.h"
@@ -22,7 +24,12 @@ namespace {
 // Not a failure that starting again would mend: the service manager is told apart.
 constexpr int kNaoEServidor = 2;
 
-QString Texto(const std::exception& e) { return TRespondedorLog::UmaLinha(QString::fromUtf8(e.what())); }
+QString Texto(const std::exception& e) { return TRespondedorLog::UmaLinha(TCausaBD::Explicar(e)); }
+
+QString BancoInacessivel() {
+    const QString motivo = Dm().MotivoFalha();
+    return motivo.isEmpty() ? QStringLiteral("o banco de dados continua inacessível") : TRespondedorLog::UmaLinha(motivo);
+}
 
 QString Configurado() {
     const QString nome = TConfigSorteio::GetInstance().servidor();
@@ -48,7 +55,7 @@ struct TSemEco {
 } // namespace
 
 TServidorSorteio::TServidorSorteio(QTextStream& pSaida, QTextStream& pErros, QTextStream& pEntrada)
-    : fSaida(pSaida), fErros(pErros), fEntrada(pEntrada) {
+    : fSaida(pSaida), fErros(pErros), fEntrada(pEntrada), fIntervalo(TConfigSorteio::kTempoPadrao) {
     fTimer.setSingleShot(true);
     connect(&fTimer, &QTimer::timeout, this, &TServidorSorteio::Passo);
 }
@@ -99,6 +106,15 @@ int TServidorSorteio::Executar(bool pDefinir) {
                                  .arg(pSorteio)
                                  .arg(TRespondedorLog::UmaLinha(pErro)));
     });
+    // A lost connection comes back at the start of a later step; the journal is told, and
+    // the client's signal handlers, put back by the new attachment, are replaced by ours.
+    TReconexao::SetAviso([this, &sinal](const QString& pTexto) {
+        sinal.Instalar();
+        Registrar(TRespondedorLog::UmaLinha(pTexto));
+    });
+    struct TSemAviso {
+        ~TSemAviso() { TReconexao::SetAviso({}); }
+    } semAviso;
     connect(&sinal, &TSinalTermino::Terminar, this, [this](int pSinal) {
         fTimer.stop();
         Registrar(QStringLiteral("encerrado pelo sinal %1").arg(pSinal));
@@ -157,19 +173,29 @@ int TServidorSorteio::Definir() {
 void TServidorSorteio::Passo() {
     QString linha;
     try {
-        TConfigSorteio::LiberarDaMemoria();
-        linha = DescreverPasso(*fLog);
+        if (TReconexao::Verificar()) {
+            TConfigSorteio::LiberarDaMemoria();
+            linha = DescreverPasso(*fLog);
+        } else {
+            linha = QStringLiteral("nenhum sorteio: ") + BancoInacessivel();
+        }
     } catch (const std::exception& e) {
         linha = QStringLiteral("erro: ") + Texto(e);
     }
     Registrar(linha);
-    int intervalo = TConfigSorteio::kTempoPadrao;
+    fTimer.start(Intervalo());
+}
+
+// While the settings can't be read (the database went away) the interval read last
+// stays: the next attempt comes as soon as the desks expect the next step.
+int TServidorSorteio::Intervalo() {
     try {
-        if (TConfigSorteio::GetInstance().tempoAtualiza() > 0)
-            intervalo = TConfigSorteio::GetInstance().tempoAtualiza();
+        const int intervalo = TConfigSorteio::GetInstance().tempoAtualiza();
+        if (intervalo > 0)
+            fIntervalo = intervalo;
     } catch (const std::exception&) {
     }
-    fTimer.start(intervalo);
+    return fIntervalo;
 }
 
 QString TServidorSorteio::DescreverPasso(TRespondedorLog& pLog) {

@@ -31,6 +31,7 @@ private:
     int Definir();
     bool Recusar();
     void Passo();
+    int Intervalo();
     QString DescreverPasso(TRespondedorLog& pLog);
     void Registrar(const QString& pTexto);
     QString LerSenha();
@@ -40,4 +41,5 @@ private:
     QTextStream& fEntrada;
     QTimer fTimer;
     TRespondedorLog* fLog = nullptr;
+    int fIntervalo;
 };

@@ -43,9 +43,13 @@ TConfigSorteio::TConfigSorteio() : qry(Dm().GetQuery()) {}
 TConfigSorteio::~TConfigSorteio() = default;
 
 TConfigSorteio& TConfigSorteio::GetInstance() {
+    // Kept only once read: an instance left at its defaults by a failed read (the server
+    // away) would stand for the stored settings, and no draw server among them, until the
+    // program ended.
     if (!fInstancia) {
-        fInstancia = std::make_unique<TConfigSorteio>();
-        fInstancia->Carregar();
+        auto instancia = std::make_unique<TConfigSorteio>();
+        instancia->Carregar();
+        fInstancia = std::move(instancia);
     }
     return *fInstancia;
 }

@@ -48,7 +48,9 @@ private:
     }
 
     void Escutar(int pPorta) {
-        fEscuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        // Not inherited by a program the test starts: a copy of the listening socket there
+        // would keep the port taken by the kernel while the relay is switched off.
+        fEscuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int sim = 1;
         ::setsockopt(fEscuta, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
         sockaddr_in e = Endereco(pPorta);
@@ -88,10 +90,10 @@ private:
         fPedido = Pedido::Nenhum;
     }
     void Aceitar() {
-        const int c = ::accept(fEscuta, nullptr, nullptr);
+        const int c = ::accept4(fEscuta, nullptr, nullptr, SOCK_CLOEXEC);
         if (c < 0)
             return;
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_in e = Endereco(fDestino);
         if (::connect(s, reinterpret_cast<const sockaddr*>(&e), sizeof e) != 0) {
             ::close(c);
