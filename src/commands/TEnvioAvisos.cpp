@@ -10,11 +10,14 @@
 #include "output/TMensagemEmail.h"
 #include "records/TConfigSorteio.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
+#include <atomic>
 #include <exception>
 
 namespace {
 TEnvioAvisos* gInstancia = nullptr;
+constexpr int kEsperaAoEncerrar = 2000; // milliseconds
 
 QString Mensagem(const std::exception& e) { return QString::fromUtf8(e.what()); }
 } // namespace
@@ -28,11 +31,16 @@ struct TEnvioAvisos::TTentativa {
     bool enviado = false;
     QString erro;
     bool concluida = false;
+    std::atomic<bool> interromper{false};
 
+    TTentativa() { cliente.interromper = &interromper; }
     bool Preparar(const TAvisoSorteio& pAviso);
     void Executar() {
         enviado = cliente.Enviar(mensagem);
-        erro = enviado ? QString() : cliente.UltimoErro();
+        if (enviado)
+            erro.clear();
+        else
+            erro = interromper ? QStringLiteral("envio interrompido pelo encerramento do programa") : cliente.UltimoErro();
     }
 };
 
@@ -61,6 +69,7 @@ bool TEnvioAvisos::TTentativa::Preparar(const TAvisoSorteio& pAviso) {
             cliente.exigirTLS = c.exigirTLS;
             cliente.connectTimeout = c.connectTimeout;
             cliente.readTimeout = c.readTimeout;
+            cliente.tempoTotal = c.tempoTotal;
             mensagem = email.Mensagem();
         }
         t->Commit();
@@ -81,6 +90,10 @@ TEnvioAvisos::~TEnvioAvisos() {
         gInstancia = nullptr;
     if (!fHilo)
         return;
+    // The program is ending (perhaps a system shutdown): a send under way gets a moment to
+    // finish, then it is interrupted and its notice stays pending for a later run.
+    if (!fHilo->wait(QDeadlineTimer(kEsperaAoEncerrar)) && fAtual)
+        fAtual->interromper = true;
     fHilo->wait();
     // The event loop is gone: the result is written here, or the notice would be tried
     // again although it went.

@@ -23,7 +23,8 @@ class TEnvioAvisos : public QObject {
     Q_OBJECT
 public:
     TEnvioAvisos();
-    // Waits for a send under way: it is bounded by the SMTP time-outs.
+    // Gives a send under way a moment to finish, then interrupts it (its notice stays
+    // pending): the program's end never waits for a slow mail server.
     ~TEnvioAvisos() override;
 
     static TEnvioAvisos* Instancia();

@@ -26,6 +26,11 @@ QString NomeEhlo() {
     return nome;
 }
 
+// libcurl asks about once a second, also while it waits for the server.
+int Interromper(void* pFlag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(pFlag)->load() ? 1 : 0;
+}
+
 TCurlLista Lista(const QList<QByteArray>& pItens) {
     curl_slist* lista = nullptr;
     for (const QByteArray& item : pItens) {
@@ -75,6 +80,12 @@ TCurl TClienteSMTP::NovaSessao() {
     // libcurl has no per-read limit: a stalled server is one that sends nothing for that long.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long((readTimeout + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(tempoTotal));
+    if (interromper) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Interromper);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(interromper));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(exigirTLS ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -3,6 +3,7 @@
 #include "output/TLiberaCurl.h"
 
 #include <QString>
+#include <atomic>
 
 class TMensagemEmail;
 
@@ -38,6 +39,11 @@ public:
     bool exigirTLS = false;  // STARTTLS, and give up when the server does not offer it
     int connectTimeout = 50000; // milliseconds
     int readTimeout = 50000;    // milliseconds without a byte from the server
+    // The whole session, however slowly the server trickles its bytes, in milliseconds.
+    int tempoTotal = 120000;
+    // When set, a session under way ends (failed) within about a second of the flag going
+    // true, from any thread: the program ending does not wait for a slow server.
+    const std::atomic<bool>* interromper = nullptr;
 
 private:
     TCurl NovaSessao();

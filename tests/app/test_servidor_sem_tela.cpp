@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -149,6 +150,36 @@ TEST_F(ServidorSemTela, RunsTheDueDrawMailsItsNoticeAndEndsOnSigterm) {
     EXPECT_EQ(Valor("SELECT sor_status FROM sorteio WHERE sor_codigo = 4").toInt(), 1);
     EXPECT_EQ(Valor("SELECT cps_codgan FROM sorteio WHERE sor_codigo = 4").toInt(), 7);
     EXPECT_FALSE(Valor("SELECT avs_enviado FROM avisosorteio WHERE sor_codigo = 4").isNull());
+}
+
+// A system shutdown while the notice waits on a mail server that took the connection and
+// never answers: the program ends within seconds, not after the mail time-outs, and the
+// notice stays pending with the reason its attempt ended.
+TEST_F(ServidorSemTela, SigtermWhileANoticeWaitsOnASilentMailServerEndsAtOnceAndTheNoticeStaysPending) {
+    QTcpServer mudo; // the kernel takes the connection; nobody ever answers it
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    Executar(QString("INSERT INTO cfg (cfg_codigo, cfg_smtp, cfg_portasmtp, cfg_smtpssl, cfg_emailremetente) "
+                     "VALUES (1, '127.0.0.1', %1, 0, 'sorteio@hotel.com')")
+                 .arg(mudo.serverPort()));
+    Iniciar({"--servidor"});
+    ASSERT_TRUE(EsperarLinha("sorteio nº 4 realizado")) << Saida();
+    ASSERT_TRUE(mudo.waitForNewConnection(30000)) << "the notice's send did not start";
+
+    fProcesso.terminate();
+    ASSERT_TRUE(fProcesso.waitForFinished(10000)) << "the end waits for the mail server";
+    EXPECT_EQ(fProcesso.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(fProcesso.exitCode(), 0);
+    EXPECT_TRUE(EsperarLinha(QStringLiteral("aviso do sorteio nº 4 não enviado (envio interrompido pelo encerramento "
+                                            "do programa); fica pendente")))
+        << Saida();
+
+    Conectar();
+    EXPECT_EQ(Valor("SELECT sor_status FROM sorteio WHERE sor_codigo = 4").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM avisosorteio WHERE sor_codigo = 4 AND avs_enviado IS NULL").toInt(), 1)
+        << "still pending";
+    EXPECT_EQ(Valor("SELECT avs_tentativas FROM avisosorteio WHERE sor_codigo = 4").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT avs_ultimoerro FROM avisosorteio WHERE sor_codigo = 4").toString(),
+              QStringLiteral("envio interrompido pelo encerramento do programa"));
 }
 
 TEST_F(ServidorSemTela, RefusesToRunOnAComputerThatIsNotTheServer) {
