@@ -1,6 +1,7 @@
 #include "output/TProgressoJanela.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 TProgressoJanela::~TProgressoJanela() { Terminar(); }
@@ -14,6 +15,11 @@ void TProgressoJanela::Iniciar(const QString& pTexto, int pMaximo) {
     fJanela->setAutoClose(false);
     fJanela->setAutoReset(false);
     fJanela->setMinimumDuration(0);
+    // A bar of our own: the dialog's setValue lets events through at every step, while
+    // the bar's takes the position alone.
+    fBarra = new QProgressBar;
+    fJanela->setBar(fBarra);
+    fJanela->setRange(0, qMax(0, pMaximo));
     fJanela->setValue(0);
     fJanela->show();
     fUltimaVez.invalidate();
@@ -21,15 +27,15 @@ void TProgressoJanela::Iniciar(const QString& pTexto, int pMaximo) {
 }
 
 // Runs step coupon by coupon, thousands a second: the screen and "Cancelar" are looked at
-// a few times a second, which is all the eye sees, instead of at every step.
+// a few times a second, which is all the eye sees, instead of at every step. The bar itself
+// always holds the last position, so whenever it is painted or read it tells the truth.
 void TProgressoJanela::Posicionar(int pPosicao) {
-    if (!fJanela)
+    if (!fJanela || !fBarra)
         return;
-    if (fUltimaVez.isValid() && fUltimaVez.elapsed() < kIntervaloMs && pPosicao < fJanela->maximum())
+    fBarra->setValue(qBound(0, pPosicao, fBarra->maximum()));
+    if (fUltimaVez.isValid() && fUltimaVez.elapsed() < kIntervaloMs && pPosicao < fBarra->maximum())
         return;
     fUltimaVez.start();
-    fJanela->setValue(qBound(0, pPosicao, fJanela->maximum()));
-    // setValue only lets events through when the window is modal and already visible.
     QCoreApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+class QProgressBar;
 class QProgressDialog;
 
 // The progress window: a bar, the run's text and "Cancelar", over the active window.
@@ -25,6 +26,7 @@ public:
 private:
     // Guarded: the window may go away with its owner before the run ends.
     QPointer<QProgressDialog> fJanela;
+    QPointer<QProgressBar> fBarra;
     QElapsedTimer fUltimaVez;
     static constexpr int kIntervaloMs = 50;
 };
