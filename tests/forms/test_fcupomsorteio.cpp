@@ -143,15 +143,16 @@ TEST_F(ListaCupons, OpensWithEveryCouponInNumberOrderAndItsCommands) {
                                        "9|EVA ROCHA|200|01/02/2024 10:00:00|Sim",
                                        "12|ANA SOUZA|100|10/03/2024 08:00:00|"}))
             << "one row per coupon, also for one that won two draws";
-        // Seen from the right: print, search, filter; the prize list's other buttons hidden.
+        // Seen from the right: print, search, filter; the prize list's "Incluir" reprints a
+        // range and "Editar" is hidden.
         const auto botao = [lista](const char* nome) { return Filho<QPushButton>(lista, nome); };
         EXPECT_EQ(botao("btnVisualizar")->text(), QStringLiteral("&Imprimir")) << "its own letter: \"&Pesquisar\" has the P";
         EXPECT_EQ(botao("btnPesquisar")->text(), QStringLiteral("&Pesquisar"));
         EXPECT_EQ(botao("btnExcluir")->text(), QStringLiteral("&Seleção"));
-        for (const char* nome : {"btnVisualizar", "btnPesquisar", "btnExcluir"})
+        EXPECT_EQ(botao("btnIncluir")->text(), QStringLiteral("Reimprimir &faixa"));
+        for (const char* nome : {"btnVisualizar", "btnPesquisar", "btnExcluir", "btnIncluir"})
             EXPECT_TRUE(botao(nome)->isVisible() && botao(nome)->isEnabled()) << nome;
-        for (const char* nome : {"btnIncluir", "btnEditar"})
-            EXPECT_FALSE(botao(nome)->isVisible()) << nome;
+        EXPECT_FALSE(botao("btnEditar")->isVisible());
         EXPECT_GT(botao("btnVisualizar")->x(), botao("btnPesquisar")->x());
         EXPECT_GT(botao("btnPesquisar")->x(), botao("btnExcluir")->x());
         lista->reject();
@@ -179,6 +180,7 @@ TEST_F(ListaCupons, AnEmptyListKeepsOneEmptyRowThatCannotBePrintedButCanBeFilter
     EXPECT_EQ(Linhas(), QStringList{"||||"});
     EXPECT_FALSE(Botao("btnVisualizar")->isEnabled());
     EXPECT_TRUE(Botao("btnExcluir")->isEnabled());
+    EXPECT_TRUE(Botao("btnIncluir")->isEnabled()) << "a range is asked for by its numbers, not taken from the list";
 }
 
 // --- the filter ------------------------------------------------------------------------

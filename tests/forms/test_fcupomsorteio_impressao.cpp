@@ -53,4 +53,34 @@ TEST_F(ReimpressaoCupom, PrintsTheCouponOfTheSelectedRow) {
     EXPECT_TRUE(roteiro.Pedidos().isEmpty());
 }
 
+// "Reimprimir faixa" asks for the first and last numbers, offering this computer's last run,
+// and sends the coupons between them to the printer as one run, in number order.
+TEST_F(ReimpressaoCupom, ReimprimirFaixaPrintsTheRangeAskedFor) {
+    TIni::Write(db.Ini(), "CFG", "ULTIMOLOTE", "7-8");
+    TFCupomSorteio janela;
+    janela.CarregarCupons();
+    auto* botao = janela.findChild<QPushButton*>("btnIncluir");
+    ASSERT_NE(botao, nullptr);
+    const auto numeros = [this] {
+        QStringList cupons;
+        for (const QString& linha : Linhas(fila->ProximoTrabalho().value_or(QByteArray())))
+            if (linha.startsWith(QStringLiteral("CUPOM N ")))
+                cupons << linha.section(u' ', 2, 2);
+        return cupons;
+    };
+
+    botao->click(); // Enter twice: the last run
+    ASSERT_EQ(roteiro.Pedidos().size(), 2);
+    EXPECT_EQ(roteiro.Pedidos()[0].Valor, QStringLiteral("7"));
+    EXPECT_EQ(roteiro.Pedidos()[1].Valor, QStringLiteral("8"));
+    EXPECT_EQ(numeros(), (QStringList{"7", "8"}));
+
+    roteiro.Limpar();
+    roteiro.ResponderValor(QStringLiteral("8"));
+    roteiro.ResponderValor(QStringLiteral("1"));
+    botao->click();
+    EXPECT_EQ(numeros(), (QStringList{"4", "7", "8"})) << "the numbers may be given the other way round";
+    ASSERT_EQ(roteiro.Pedidos().size(), 2) << "nothing else asked or told";
+}
+
 } // namespace
