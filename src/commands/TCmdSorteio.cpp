@@ -2,6 +2,7 @@
 
 #include "commands/TAvisoGanhador.h"
 #include "db/EBancoDados.h"
+#include "db/TCausaBD.h"
 #include "db/TDevolveQuery.h"
 #include "db/TDevolveTransacao.h"
 #include "db/TDm.h"
@@ -285,8 +286,10 @@ void TCmdSorteio::Rodar(int pSorCodigo, const QString& pUsuario, bool pAvisarOcu
         trans->RollbackSilencioso();
         TMsgs::Atencao(e.Mensagem());
     } catch (const std::exception& e) {
+        // Told on the draw server as well (its log keeps it): a draw that silently stays
+        // to be run, because the server went away or its disk is full, is missed by all.
         trans->RollbackSilencioso();
-        qWarning("sorteio %d não realizado: %s", pSorCodigo, e.what());
+        TMsgs::Stop(QStringLiteral("O sorteio nº %1 não foi realizado.\r").arg(pSorCodigo) + TCausaBD::Explicar(e));
     }
 }
 

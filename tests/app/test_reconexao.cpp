@@ -4,6 +4,7 @@
 #include "app/TCtrlFrontSorteio.h"
 #include "app/TFMain.h"
 #include "app/TGuardaBanco.h"
+#include "commands/TCmdSorteio.h"
 #include "db/TCaminho.h"
 #include "db/TConexao.h"
 #include "db/TCredenciais.h"
@@ -204,4 +205,20 @@ TEST_F(Reconexao, TheServerWithoutAScreenLogsTheLossAndTheReturnAndRunsTheDueDra
     ASSERT_TRUE(processo.waitForFinished(10000)) << "still running after the signal";
     EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit) << "killed by the signal\n" << saida();
     EXPECT_EQ(processo.exitCode(), 0);
+}
+
+// A draw run by hand just after the server restarted: the desk is told why it did not run,
+// in its words, and the next try runs it.
+TEST_F(ReconexaoJanela, AHandRunDrawWhenTheServerRestartedIsToldAndTheNextTryRunsIt) {
+    SorteioDevido();
+    fRele->Cortar();
+    TCmdSorteio().RealizarSorteio(4);
+    ASSERT_EQ(fMsgs.Pedidos().size(), 1);
+    EXPECT_EQ(fMsgs.Pedidos()[0].Texto.section(u'\n', 0, 0),
+              QStringLiteral("O sorteio nº 4 não foi realizado.\rA conexão com o servidor de banco de dados %1 foi perdida.")
+                  .arg(Servidor()));
+    EXPECT_EQ(Status(), 0);
+    ASSERT_TRUE(TReconexao::Verificar()) << "the next click reconnects";
+    TCmdSorteio().RealizarSorteio(4);
+    EXPECT_EQ(Status(), 1);
 }
