@@ -70,10 +70,15 @@ struct Tela {
 };
 
 // The settings window opened as the main window opens it, over a fresh database whose
-// settings row is written by the test, with the messages answered by a script.
+// settings row is written by the test, with the messages answered by a script. The desk has
+// its KVEX.INI, naming the database: the display switch is written back only into a
+// settings file that is there.
 class ConfSorteio : public ::testing::Test {
 protected:
-    void SetUp() override { TCmdUsuario::GetInstance().SetUsuario(0); }
+    void SetUp() override {
+        ASSERT_TRUE(TIni::Write(db.Ini(), "BD", "NOMEBANCO", "kvex.fdb"));
+        TCmdUsuario::GetInstance().SetUsuario(0);
+    }
     void TearDown() override {
         TConfigSorteio::LiberarDaMemoria();
         TCmdUsuario::GetInstance().DesativaUsuario();
@@ -167,6 +172,21 @@ TEST_F(ConfSorteio, CancelAndEscSaveNothingAndLeaveTheSettingsInForce) {
         EXPECT_EQ(config.servidor(), "RECEPCAO2");
         EXPECT_FALSE(config.abriDisplay());
     }
+}
+
+// A desk without a KVEX.INI of its own (the defaults in force): reading the settings makes
+// none, while the switch the user saves is kept.
+TEST_F(ConfSorteio, WithoutAKvexIniOpeningMakesNoneAndOkKeepsTheDisplaySwitch) {
+    InserirConfig();
+    ASSERT_TRUE(QFile::remove(db.Ini()));
+    Abrir([&](Tela& t) { t.cancelar->click(); });
+    EXPECT_FALSE(QFile::exists(db.Ini()));
+    Abrir([&](Tela& t) {
+        t.display->click();
+        t.ok->click();
+    });
+    EXPECT_EQ(Display(), "1");
+    EXPECT_TRUE(TConfigSorteio::GetInstance().abriDisplay());
 }
 
 TEST_F(ConfSorteio, SavesWhatWasTypedAndDefinirMakesThisComputerTheServer) {
