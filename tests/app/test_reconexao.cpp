@@ -1,27 +1,20 @@
-#include "PastaTeste.h"
+#include "BancoServidorTeste.h"
 #include "ReleTCP.h"
-#include "ServidorTeste.h"
 #include "app/TCtrlFrontSorteio.h"
 #include "app/TFMain.h"
 #include "app/TGuardaBanco.h"
 #include "commands/TCmdSorteio.h"
 #include "db/TCaminho.h"
-#include "db/TConexao.h"
-#include "db/TCredenciais.h"
 #include "db/TDm.h"
-#include "db/TQuery.h"
 #include "db/TReconexao.h"
-#include "db/TTransacao.h"
 #include "output/TRespondedorRoteiro.h"
 #include "records/TConfigSorteio.h"
 #include "util/TApi.h"
-#include "util/TRelogio.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
@@ -39,14 +32,8 @@ class Reconexao : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ServidorTeste::Disponivel()) << "the Firebird server fixture is not running";
-        fBanco = ServidorTeste::PastaBancos() + "/" + ServidorTeste::CriarBanco(TCredenciais::UsuarioAplicacao());
-        ServidorTeste::CriarUsuario(fBanco, TCredenciais::UsuarioAplicacao(), TCredenciais::SenhaAplicacao());
         fRele = std::make_unique<ReleTCP>(ServidorTeste::Porta());
-        const QFileInfo banco(fBanco);
-        fPasta.Escrever("KVEX.INI", QString("[BD]\r\nNOMSER=127.0.0.1/%1\r\nCAMBD=%2/\r\nNOMEBANCO=%3\r\n")
-                                        .arg(fRele->Porta())
-                                        .arg(banco.path(), banco.fileName())
-                                        .toUtf8());
+        fBanco = CriarBancoDoPrograma(fPasta, Servidor());
         const QDate hoje = QDate::currentDate();
         Sql("INSERT INTO premio (pre_codigo, pre_descricao) VALUES (1, 'JANTAR')");
         Sql("INSERT INTO peshosp (psh_codigo, esa_codigo, pes_codigo, psh_datain, psh_dataou) VALUES (1, 1, 1, '" +
@@ -66,20 +53,7 @@ protected:
         Sql("INSERT INTO sorteio (sor_codigo, sor_data, sor_mes, sor_ano, sor_tipo, pre_codigo, sor_status, "
             "sor_automatico) VALUES (4, '" + Data(QDate::currentDate()) + " 00:00:01', 1, 2025, 0, 1, 0, 1)");
     }
-    int Status() {
-        TConexao c;
-        c.SetDatabaseName(ServidorTeste::Host() + ":" + fBanco);
-        c.Params() << "user_name=SYSDBA" << "password=" + ServidorTeste::SenhaSysdba();
-        c.Open();
-        TTransacao t(&c);
-        TQuery q(&c, &t);
-        q.SQL() << "SELECT sor_status FROM sorteio WHERE sor_codigo = 4";
-        q.Open();
-        const int s = q.Eof() ? -1 : q.Fields(0).AsInteger();
-        q.Close();
-        t.Commit();
-        return s;
-    }
+    int Status() { return InteiroComoSysdba(fBanco, "SELECT sor_status FROM sorteio WHERE sor_codigo = 4"); }
     QString Servidor() const { return QStringLiteral("127.0.0.1/%1").arg(fRele->Porta()); }
 
     PastaTeste fPasta;

@@ -1,14 +1,8 @@
-#include "PastaTeste.h"
-#include "ServidorTeste.h"
-#include "db/TConexao.h"
-#include "db/TCredenciais.h"
-#include "db/TQuery.h"
-#include "db/TTransacao.h"
+#include "BancoServidorTeste.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -22,16 +16,11 @@ class Termino : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ServidorTeste::Disponivel()) << "the Firebird server fixture is not running";
-        fBanco = ServidorTeste::PastaBancos() + "/" + ServidorTeste::CriarBanco(TCredenciais::UsuarioAplicacao());
-        ServidorTeste::CriarUsuario(fBanco, TCredenciais::UsuarioAplicacao(), TCredenciais::SenhaAplicacao());
+        fBanco = CriarBancoDoPrograma(fPasta, ServidorTeste::Host());
         // The program's folder is where it looks for KVEX.INI: a copy of it lives here.
         fPrograma = fPasta.Arquivo("sorteio-kvex");
         ASSERT_TRUE(QFile::copy(KVEX_PROGRAMA_SORTEIO, fPrograma));
         QFile::setPermissions(fPrograma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QFileInfo banco(fBanco);
-        fPasta.Escrever("KVEX.INI", QString("[BD]\r\nNOMSER=%1\r\nCAMBD=%2/\r\nNOMEBANCO=%3\r\n")
-                                        .arg(ServidorTeste::Host(), banco.path(), banco.fileName())
-                                        .toUtf8());
         QDir().mkpath(fPasta.Arquivo("runtime"));
         QFile::setPermissions(fPasta.Arquivo("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -55,18 +44,8 @@ protected:
     }
     // The program's attachments to its database, as the server lists them.
     int Anexos(qint64 pPid) {
-        TConexao c;
-        c.SetDatabaseName(ServidorTeste::Host() + ":" + fBanco);
-        c.Params() << "user_name=SYSDBA" << "password=" + ServidorTeste::SenhaSysdba();
-        c.Open();
-        TTransacao t(&c);
-        TQuery q(&c, &t);
-        q.SQL() << QString("SELECT COUNT(*) FROM mon$attachments WHERE mon$remote_pid = %1").arg(pPid);
-        q.Open();
-        const int n = q.Fields(0).AsInteger();
-        q.Close();
-        t.Commit();
-        return n;
+        return InteiroComoSysdba(fBanco,
+                                 QString("SELECT COUNT(*) FROM mon$attachments WHERE mon$remote_pid = %1").arg(pPid));
     }
     void Terminar(QProcess& pProcesso, int pSinal) {
         const qint64 pid = pProcesso.processId();
