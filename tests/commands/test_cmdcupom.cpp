@@ -450,7 +450,7 @@ protected:
 };
 
 TEST_F(GeracaoCupons, OneCouponPerNightNumberedInArrivalOrderWithTheGuestsData) {
-    Pessoa(1, "Ana  ");
+    Pessoa(1, QStringLiteral("Ana Conceição  ")); // accents that a CHARACTER SET NONE column keeps as WIN1252 bytes
     Pessoa(2, "Bruno", 0, " 987 ");
     Executar("UPDATE pessoa SET pes_fonere = '', pes_fonece = '', pes_foneco = '', pes_fax = '5499990000' WHERE pes_codigo = 2");
     Estadia(1, 1);
@@ -465,9 +465,9 @@ TEST_F(GeracaoCupons, OneCouponPerNightNumberedInArrivalOrderWithTheGuestsData) 
     const QStringList esperado{
         "1|09/07/2017|Bruno||5499990000|h2@ex.com|Rua A, 1|null|2|20|2|7|10/07/2017|Marta Recepção|987|102|08/07/2017 09:15:00|600",
         "2|10/07/2017|Bruno||5499990000|h2@ex.com|Rua A, 1|null|2|20|2|7|10/07/2017|Marta Recepção|987|102|08/07/2017 09:15:00|600",
-        "3|09/07/2017|Ana|5133334444||h1@ex.com|Rua A, 1|10|1|10|1|7|10/07/2017|Marta Recepção|12345678909|101|08/07/2017 14:00:30|500",
-        "4|10/07/2017|Ana|5133334444||h1@ex.com|Rua A, 1|10|1|10|1|7|10/07/2017|Marta Recepção|12345678909|101|08/07/2017 14:00:30|500",
-        "5|11/07/2017|Ana|5133334444||h1@ex.com|Rua A, 1|10|1|10|1|7|10/07/2017|Marta Recepção|12345678909|101|08/07/2017 14:00:30|500"};
+        "3|09/07/2017|Ana Conceição|5133334444||h1@ex.com|Rua A, 1|10|1|10|1|7|10/07/2017|Marta Recepção|12345678909|101|08/07/2017 14:00:30|500",
+        "4|10/07/2017|Ana Conceição|5133334444||h1@ex.com|Rua A, 1|10|1|10|1|7|10/07/2017|Marta Recepção|12345678909|101|08/07/2017 14:00:30|500",
+        "5|11/07/2017|Ana Conceição|5133334444||h1@ex.com|Rua A, 1|10|1|10|1|7|10/07/2017|Marta Recepção|12345678909|101|08/07/2017 14:00:30|500"};
     const QStringList gravado = Confirmado(
         "SELECT cps_codigo, cps_data, cps_nome, cps_fone1, cps_fone2, cps_email, cps_endereco, cid_codigo, "
         "pes_codigo, psh_codigo, esa_codigo, cps_usuarg, cps_datarg, cps_usuckinnome, cps_documento, cps_aptonum, "

@@ -33,7 +33,7 @@ protected:
         for (int c = 1; c <= 3; ++c)
             Executar(QString("INSERT INTO cupomsorteio (cps_codigo, cps_data, psh_codigo, esa_codigo, pes_codigo, "
                              "cps_nome, cid_codigo, cps_fone1, cps_email, cps_endereco) VALUES (%1, '06/0%2/2025', 1, 1, "
-                             "1, 'ANA <B>&CIA', %3, '%4', 'ana@x.com', 'RUA 1')")
+                             "1, 'ANA <B>&CIA', %3, '%4', 'ana@x.com', 'RUA SÃO JOÃO, 1')")
                          .arg(c)
                          .arg(c < 3 ? 8 : 9)
                          .arg(c == 1 ? 0 : 7)
@@ -196,11 +196,13 @@ TEST_F(CmdSorteio, NoticeListsTheWinnerEscapedAndSaysWhenNobodyWon) {
               "O Sorteio Automático Nº 9 foi realizado com sucesso.<br/>\r\nNão houve ganhador.\r\n");
     TSorteio sorteio(9, nullptr);
     sorteio.SetCupomCod(1);
+    // A QString, not a char*: Qt 6.4 compares a QString with UTF-8 bytes wrongly when an
+    // "Ã" is followed by a long ASCII run.
     EXPECT_EQ(TAvisoGanhador::Corpo(sorteio),
-              "O Sorteio Automático Nº 9 foi realizado com sucesso.<br/>\r\n"
-              "Segue os dados do ganhador:\r\n<p>Nº Cupom: 1</p>\r\n<p>Data do Cupom 08/06/2025</p>\r\n"
-              "<p>Nome: ANA &lt;B&gt;&amp;CIA</p>\r\n<p>Telefones: \r\n      (51) 99999-8888\r\n</p>\r\n"
-              "<p>E-MAIL: ana@x.com</p>\r\n<p>Endereço: RUA 1</p>\r\n<p>Cidade/UF:</p>\r\n");
+              QStringLiteral("O Sorteio Automático Nº 9 foi realizado com sucesso.<br/>\r\n"
+                             "Segue os dados do ganhador:\r\n<p>Nº Cupom: 1</p>\r\n<p>Data do Cupom 08/06/2025</p>\r\n"
+                             "<p>Nome: ANA &lt;B&gt;&amp;CIA</p>\r\n<p>Telefones: \r\n      (51) 99999-8888\r\n</p>\r\n"
+                             "<p>E-MAIL: ana@x.com</p>\r\n<p>Endereço: RUA SÃO JOÃO, 1</p>\r\n<p>Cidade/UF:</p>\r\n"));
     sorteio.SetCupomCod(2);
     const QString corpo = TAvisoGanhador::Corpo(sorteio);
     EXPECT_TRUE(corpo.contains("<p>Telefones: \r\n</p>")) << corpo.toStdString();
