@@ -2,11 +2,11 @@
 # the build folder, gives sorteio-kvex_<version>_amd64.deb). The program goes to /usr/bin; installed
 # there, it keeps its database in /var/lib/sorteio-kvex/ and reads /etc/KVEX.INI.
 include(GNUInstallDirs)
-# Packaging installs what was built (scripts/pacote.sh builds the two programs first), not
+# Packaging installs what was built (scripts/pacote.sh builds the programs first), not
 # the whole tree with its tests.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-install(TARGETS sorteio-kvex kvex-devdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sorteio-kvex kvex-devdb sorteio-kvex-auditoria RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/sorteio-kvex.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The tray's icon is the menu's icon.
 set(KVEX_ICONE ${PROJECT_SOURCE_DIR}/src/app/recursos/sorteio-kvex)
