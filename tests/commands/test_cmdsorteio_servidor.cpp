@@ -40,13 +40,7 @@ protected:
         fBanco = ServidorTeste::PastaBancos() + "/" + ServidorTeste::CriarBanco(TCredenciais::UsuarioAplicacao());
         ServidorTeste::CriarUsuario(fBanco, TCredenciais::UsuarioAplicacao(), TCredenciais::SenhaAplicacao());
         ServidorTeste::ApagarUsuario(fBanco, TCredenciais::UsuarioAntigo());
-        const QFileInfo banco(fBanco);
-        fPasta.Escrever("KVEX.INI", QString("[BD]\r\nNOMSER=%3\r\nCAMBD=%1/\r\nNOMEBANCO=%2\r\n"
-                                           "[SERV_TCP]\r\nSERV=127.0.0.1\r\nPORTA=0\r\n")
-                                        .arg(banco.path(), banco.fileName(), ServidorTeste::Host())
-                                        .toUtf8());
-        TCaminho::FixarPrograma(fPasta.Caminho());
-        TCaminho::FixarSistema(fPasta.Arquivo("sistema"));
+        ServidorTeste::ProgramaEm(fPasta, fBanco);
         fDm.emplace();
         ASSERT_TRUE(fDm->ConectarBancoKVEX()) << fDm->GetDataBaseName().toStdString() << " " << (fDm->ErroConexao() ? fDm->ErroConexao()->Mensagem().toStdString() : std::string("sem erro"));
         TRelogio::Fixar(QDateTime(QDate(2025, 6, 10), QTime(12, 0)));
@@ -67,8 +61,7 @@ protected:
     void TearDown() override {
         TConfigSorteio::LiberarDaMemoria();
         fDm.reset();
-        TCaminho::FixarPrograma({});
-        TCaminho::FixarSistema({});
+        ServidorTeste::ProgramaDeVolta();
         TRelogio::Liberar();
     }
     void Executar(const QString& pSql) {

@@ -2,12 +2,14 @@
 
 #include "PastaTeste.h"
 #include "db/EBancoDados.h"
+#include "db/TCaminho.h"
 #include "db/TConexao.h"
 #include "db/TEsquema.h"
 #include "db/TQuery.h"
 #include "db/TTransacao.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QUuid>
 
@@ -74,4 +76,19 @@ QString ServidorTeste::CriarBanco(const QString& pDono) {
     // The folder gives its files the server's group; no one else may write them.
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     return nome;
+}
+
+void ServidorTeste::ProgramaEm(const PastaTeste& pPasta, const QString& pBanco) {
+    const QFileInfo banco(pBanco);
+    pPasta.Escrever("KVEX.INI", QString("[BD]\r\nNOMSER=%3\r\nCAMBD=%1/\r\nNOMEBANCO=%2\r\n"
+                                        "[SERV_TCP]\r\nSERV=127.0.0.1\r\nPORTA=0\r\n")
+                                    .arg(banco.path(), banco.fileName(), Host())
+                                    .toUtf8());
+    TCaminho::FixarPrograma(pPasta.Caminho());
+    TCaminho::FixarSistema(pPasta.Arquivo("sistema"));
+}
+
+void ServidorTeste::ProgramaDeVolta() {
+    TCaminho::FixarPrograma({});
+    TCaminho::FixarSistema({});
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class PastaTeste;
+
 // The Firebird server the test run started on a free loopback port (CTest fixture
 // "fbserver"), with a security database of its own: its users are not the machine's.
 // Databases it serves live in a folder the server's own user can write.
@@ -22,4 +24,8 @@ public:
     // A new database file with every table, owned by pDono, placed where the server can
     // open it; returns its file name inside PastaBancos().
     static QString CriarBanco(const QString& pDono);
+    // The program runs from pPasta, whose KVEX.INI names pBanco (a path in PastaBancos())
+    // on this server and no credential service; ProgramaDeVolta puts the folders back.
+    static void ProgramaEm(const PastaTeste& pPasta, const QString& pBanco);
+    static void ProgramaDeVolta();
 };
