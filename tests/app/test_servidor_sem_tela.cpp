@@ -8,6 +8,7 @@
 #include "util/TApi.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -85,6 +86,14 @@ protected:
         fProcesso.setProgram(fPrograma);
         fProcesso.setArguments(pArgumentos);
         fProcesso.setWorkingDirectory(fBanco.Pasta());
+        // A runtime folder of its own, so that the single-copy lock of a program another
+        // test runs at the same time doesn't turn this one away.
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        const QString runtime = fBanco.Pasta() + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ambiente.insert("XDG_RUNTIME_DIR", runtime);
+        fProcesso.setProcessEnvironment(ambiente);
         fProcesso.start();
         ASSERT_TRUE(fProcesso.waitForStarted());
     }
