@@ -23,6 +23,7 @@
 #include "forms/TFListaPremio.h"
 #include "forms/TFListaSorteio.h"
 #include "forms/TFMenu.h"
+#include "forms/TOperadorSorteio.h"
 #include "output/TMsgs.h"
 #include "records/TConfigSorteio.h"
 #include "records/TCupomSorteio.h"
@@ -265,7 +266,8 @@ void TFMain::btnGanhadoresClick() {
 
 void TFMain::btnRalizarSorteiosClick() {
     fResultado.Acompanhar([this] {
-        TCmdSorteio().RealizarSorteio();
+        // The clerk who pressed the button runs the draw: the record names them.
+        TCmdSorteio().RealizarSorteioDeHoje(TOperadorSorteio::Texto());
         CarregarInfoTela();
     });
 }

@@ -188,12 +188,14 @@ int TCmdSorteio::SorteioDeHoje() {
     return codigo;
 }
 
-void TCmdSorteio::RealizarSorteio() {
+void TCmdSorteio::RealizarSorteio() { RealizarSorteioDeHoje({}); }
+
+void TCmdSorteio::RealizarSorteioDeHoje(const QString& pUsuario) {
     const int codigo = SorteioDeHoje();
     if (codigo <= 0)
         TMsgs::Atencao(QStringLiteral("Não há sorteios válidos à serem realizados hoje."));
     else
-        RealizarSorteio(codigo);
+        RealizarSorteio(codigo, pUsuario);
 }
 
 // Two desks (or a desk and the draw server) may act on the same draw at once. The row is

@@ -27,8 +27,9 @@ public:
                        bool pAutomatico);
     bool ExcluirSorteio(TSorteio& pSorteio);
     void CancelarSorteio(int pSorteioID);
-    // Today's draw still to be run, if any.
+    // Today's draw still to be run, if any; pUsuario as below.
     void RealizarSorteio();
+    void RealizarSorteioDeHoje(const QString& pUsuario);
     // pUsuario names who runs it in the draw's record; empty for the draw server.
     void RealizarSorteio(int pSorCodigo, const QString& pUsuario = {});
     void RetirarPremio(int pSorCodigo);

@@ -1,6 +1,7 @@
 #include "DmTeste.h"
 #include "ServidorSMTPTeste.h"
 #include "access/TCmdUsuario.h"
+#include "forms/TOperadorSorteio.h"
 #include "access/TFSenha.h"
 #include "access/TSenhaSupervisor.h"
 #include "app/TCtrlFrontSorteio.h"
@@ -266,6 +267,9 @@ TEST_F(ServidorJanela, AHandRunDrawIsCommittedWhileItsNoticeWaitsAndALaterStepSe
 
     Janela().findChild<QPushButton*>("btnRalizarSorteios")->click();
     EXPECT_EQ(Status(2), 1) << "the draw is committed before its notice goes";
+    EXPECT_EQ(Dm().GetCod("SELECT ata_usuario FROM atasorteio WHERE sor_codigo = 2").toString(),
+              TOperadorSorteio::Texto())
+        << "the record names the clerk who pressed the button, not the draw server";
     ASSERT_FALSE(fMsgs.Pedidos().isEmpty());
     const QString resultado = QStringLiteral("Sorteio nº 2 realizado.\rGanhador: ANA SOUZA (cupom nº %1).\r"
                                              "O aviso ao responsável está sendo enviado por e-mail.")
