@@ -23,6 +23,16 @@ const char* const kCriar = "CREATE TABLE avisosorteio (\n"
 
 QString Agora() { return TSQL::ToStr(TRelogio::Agora(), QStringLiteral("NULL")); }
 
+// Seconds a notice waits after its last attempt: kEsperaSegundos after the first, doubled
+// after each further failure up to a day. A mail server down for weeks would otherwise have
+// every notice of those weeks sent again at every refresh of the draw server, each attempt
+// costing statements, a connection and a row update, more of them every day.
+QString Espera() {
+    return QStringLiteral("CAST(MINVALUE(%1 * POWER(2, MINVALUE(MAXVALUE(avs_tentativas - 1, 0), 12)), %2) AS INTEGER)")
+        .arg(TAvisosPendentes::kEsperaSegundos)
+        .arg(TAvisosPendentes::kEsperaMaximaSegundos);
+}
+
 QString Onde(int pSorteio) { return QStringLiteral(" WHERE sor_codigo = ") + QString::number(pSorteio); }
 
 bool TabelaExiste(TQuery& q) {
@@ -84,15 +94,14 @@ void TAvisosPendentes::Registrar(TQuery& pQry, const TAvisoSorteio& pAviso) {
 
 QList<TAvisoSorteio> TAvisosPendentes::AEnviar() {
     CriarTabela();
-    const QDateTime limite = TRelogio::Agora().addSecs(-kEsperaSegundos);
     TTransacaoPropria t(Dm().GetTransaction());
     QList<TAvisoSorteio> avisos;
     {
         TQueryEmprestada q(Dm().GetQuery(t.get()));
         q->SQL() = QStringList{QStringLiteral("SELECT sor_codigo, avs_assunto, avs_corpo FROM avisosorteio"),
                                QStringLiteral(" WHERE avs_enviado IS NULL"),
-                               QStringLiteral("   AND (avs_ultimatentativa IS NULL OR avs_ultimatentativa <= ") +
-                                   TSQL::ToStr(limite, QStringLiteral("NULL")) + u')',
+                               QStringLiteral("   AND (avs_ultimatentativa IS NULL OR DATEADD(") + Espera() +
+                                   QStringLiteral(" SECOND TO avs_ultimatentativa) <= ") + Agora() + u')',
                                QStringLiteral(" ORDER BY sor_codigo")};
         for (q->Open(); !q->Eof(); q->Next())
             avisos << Ler(*q);

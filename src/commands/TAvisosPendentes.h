@@ -16,6 +16,9 @@ public:
     // A notice whose attempt started less than this ago is left to whoever started it:
     // the computer that ran the draw may still be sending it.
     static constexpr int kEsperaSegundos = 300;
+    // A notice that keeps failing is tried again less and less often, but never less than
+    // once a day, and never given up: it stays pending until it goes.
+    static constexpr int kEsperaMaximaSegundos = 24 * 3600;
 
     struct TEstado {
         bool existe = false;
@@ -29,7 +32,7 @@ public:
     // Keeps the notice in the transaction of pQry (the draw's), so that the draw and its
     // notice are committed together. Database errors propagate.
     static void Registrar(TQuery& pQry, const TAvisoSorteio& pAviso);
-    // Pending notices whose last attempt is not recent, oldest draw first.
+    // Pending notices whose wait after the last attempt is over, oldest draw first.
     static QList<TAvisoSorteio> AEnviar();
     static void IniciarTentativa(int pSorteio);
     static void Enviado(int pSorteio);
