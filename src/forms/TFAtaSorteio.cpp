@@ -41,6 +41,8 @@ bool TFAtaSorteio::Abrir(int pSorCodigo) {
     if (!ata.Localizar(pSorCodigo))
         return false;
     TFAtaSorteio janela(ata, TAtaSorteioPdf::LerCabecalho(*qry, pSorCodigo));
+    // Everything shown and saved is read: no transaction stays open while the record is up.
+    trans->Commit();
     janela.exec();
     return true;
 }

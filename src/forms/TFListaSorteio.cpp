@@ -207,7 +207,9 @@ int TFListaSorteio::CodigoAtual() const {
 void TFListaSorteio::Incluir() { TFCadSorteio::Abrir(); }
 
 // The draw is read in a transaction of its own: deleting it commits that one only, and
-// changing it happens in the command's, so nothing else pending is ended here.
+// changing it happens in the command's, so nothing else pending is ended here. The read
+// ends before the dialog waits for the desk (an open transaction stops the server's garbage
+// collection for as long as the dialog stays up); a delete starts it again when confirmed.
 void TFListaSorteio::AbrirCadastro(int pFuncao) {
     const int codigo = CodigoAtual();
     TTransacaoPropria trans(Dm().GetTransaction());
@@ -215,6 +217,8 @@ void TFListaSorteio::AbrirCadastro(int pFuncao) {
     TSorteio sorteio(qry.get());
     sorteio.SetCodigo(codigo);
     sorteio.Carregar();
+    if (trans->InTransaction())
+        trans->Rollback();
     TFCadSorteio::Abrir(sorteio, pFuncao);
     if (trans->InTransaction())
         trans->Rollback();
