@@ -96,6 +96,8 @@ TEST(Dm, SettingsFileGivesServerPathAndDefaults) {
     PastaTeste pasta;
     TCaminho::FixarPrograma(pasta.Caminho());
     TCaminho::FixarSistema(pasta.Arquivo("sistema"));
+    // An empty data folder of the test's own: the desk's real one may hold a database.
+    TCaminho::FixarDados(pasta.Arquivo("dados"));
     pasta.Escrever("kvex.ini", "[BD]\r\nNOMSER=dbhost\r\nCAMBD=/dados/hotel\r\nNOMEBANCO=hotel.fdb\r\n"
                                "DEBUG=1\r\n[SERV_TCP]\r\nSERV=10.0.0.9\r\nPORTA=abc\r\n");
     {
@@ -116,6 +118,7 @@ TEST(Dm, SettingsFileGivesServerPathAndDefaults) {
     }
     TCaminho::FixarPrograma({});
     TCaminho::FixarSistema({});
+    TCaminho::FixarDados({});
 }
 
 TEST(Dm, ServerThatIsDownGivesFalseAtOnce) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "SupressoesLsan.h"
@@ -8,6 +9,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests never reach the desk's own data folder, which may hold a real database.
+    QTemporaryDir dados;
+    qputenv("XDG_DATA_HOME", dados.path().toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     // Windows are tested with the font and the texts the desk sees.
