@@ -2,10 +2,9 @@
 
 #include "db/TCrypt.h"
 #include "db/TTCPKvex.h"
+#include "EscutaLoopback.h"
 #include "ServidorCredenciais.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -153,23 +152,13 @@ public:
     enum class Modo { Inunda, LinhaLonga };
 
     explicit ServidorInundacao(Modo pModo) : fModo(pModo) {
-        fEscuta = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in lEndereco{};
-        lEndereco.sin_family = AF_INET;
-        lEndereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t lTam = sizeof(lEndereco);
-        if (::bind(fEscuta, reinterpret_cast<sockaddr*>(&lEndereco), sizeof(lEndereco)) != 0 || ::listen(fEscuta, 8) != 0 ||
-            ::getsockname(fEscuta, reinterpret_cast<sockaddr*>(&lEndereco), &lTam) != 0)
-            throw std::runtime_error("servidor de teste não abriu");
-        fPorta = ntohs(lEndereco.sin_port);
         fThread = std::thread([this] { Rodar(); });
     }
     ~ServidorInundacao() {
         fParar = true;
         fThread.join();
-        ::close(fEscuta);
     }
-    int Porta() const { return fPorta; }
+    int Porta() const { return fEscuta.Porta(); }
     int Conexoes() const { return fConexoes; }
     qint64 Enviados() const { return fEnviados; }
 
@@ -200,8 +189,8 @@ private:
         }
     }
     void Rodar() {
-        while (Pronto(fEscuta, POLLIN)) {
-            const int lConexao = ::accept(fEscuta, nullptr, nullptr);
+        while (Pronto(fEscuta.Fd(), POLLIN)) {
+            const int lConexao = ::accept(fEscuta.Fd(), nullptr, nullptr);
             if (lConexao < 0)
                 continue;
             ++fConexoes;
@@ -211,8 +200,7 @@ private:
     }
 
     Modo fModo;
-    int fEscuta = -1;
-    int fPorta = 0;
+    EscutaLoopback fEscuta;
     std::atomic<bool> fParar{false};
     std::atomic<int> fConexoes{0};
     std::atomic<qint64> fEnviados{0};

@@ -1,10 +1,9 @@
+#include "EscutaLoopback.h"
 #include "output/TClienteSMTP.h"
 #include "output/TMensagemEmail.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,15 +22,6 @@ using namespace std::chrono_literals;
 class ServidorLento {
 public:
     explicit ServidorLento(bool pGotejar) : fGotejar(pGotejar) {
-        fEscuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in e{};
-        e.sin_family = AF_INET;
-        e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t t = sizeof e;
-        if (::bind(fEscuta, reinterpret_cast<sockaddr*>(&e), sizeof e) != 0 || ::listen(fEscuta, 4) != 0 ||
-            ::getsockname(fEscuta, reinterpret_cast<sockaddr*>(&e), &t) != 0)
-            throw std::runtime_error("no listening socket");
-        fPorta = ntohs(e.sin_port);
         fThread = std::thread([this] { Rodar(); });
     }
     ~ServidorLento() {
@@ -39,18 +29,17 @@ public:
         fThread.join();
         if (fConexao >= 0)
             ::close(fConexao);
-        ::close(fEscuta);
     }
-    int Porta() const { return fPorta; }
+    int Porta() const { return fEscuta.Porta(); }
     bool Conectado() const { return fConectado; }
 
 private:
     void Rodar() {
         while (!fParar) {
             if (fConexao < 0) {
-                pollfd p{fEscuta, POLLIN, 0};
+                pollfd p{fEscuta.Fd(), POLLIN, 0};
                 if (::poll(&p, 1, 50) > 0) {
-                    fConexao = ::accept4(fEscuta, nullptr, nullptr, SOCK_CLOEXEC);
+                    fConexao = ::accept4(fEscuta.Fd(), nullptr, nullptr, SOCK_CLOEXEC);
                     fConectado = fConexao >= 0;
                 }
                 continue;
@@ -64,9 +53,8 @@ private:
     }
 
     bool fGotejar;
-    int fEscuta = -1;
+    EscutaLoopback fEscuta;
     int fConexao = -1;
-    int fPorta = 0;
     std::atomic<bool> fParar{false};
     std::atomic<bool> fConectado{false};
     std::thread fThread;

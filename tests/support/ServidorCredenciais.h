@@ -1,9 +1,8 @@
 #pragma once
 
+#include "EscutaLoopback.h"
 #include "db/TCrypt.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,7 +11,6 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 // A credential server on loopback, on its own thread with blocking sockets, so that it
@@ -26,27 +24,15 @@ public:
     explicit ServidorCredenciais(Modo pModo, QByteArray pFimLinha = "\r\n", QString pUsuario = Usuario,
                                  QString pSenha = Senha)
         : fModo(pModo), fFimLinha(std::move(pFimLinha)), fUsuario(std::move(pUsuario)), fSenha(std::move(pSenha)) {
-        fEscuta = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in lEndereco{};
-        lEndereco.sin_family = AF_INET;
-        lEndereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        lEndereco.sin_port = 0;
-        socklen_t lTam = sizeof(lEndereco);
-        if (fEscuta < 0 || ::bind(fEscuta, reinterpret_cast<sockaddr*>(&lEndereco), sizeof(lEndereco)) != 0 ||
-            ::listen(fEscuta, 8) != 0 ||
-            ::getsockname(fEscuta, reinterpret_cast<sockaddr*>(&lEndereco), &lTam) != 0)
-            throw std::runtime_error("servidor de teste não abriu");
-        fPorta = ntohs(lEndereco.sin_port);
         fThread = std::thread([this] { Rodar(); });
     }
 
     ~ServidorCredenciais() {
         fParar = true;
         fThread.join();
-        ::close(fEscuta);
     }
 
-    int Porta() const { return fPorta; }
+    int Porta() const { return fEscuta.Porta(); }
     int Conexoes() const { return fConexoes; }
     // Each line received, with its line end.
     QByteArrayList Linhas() const {
@@ -106,8 +92,8 @@ private:
     }
 
     void Rodar() {
-        while (Esperar(fEscuta)) {
-            const int lConexao = ::accept(fEscuta, nullptr, nullptr);
+        while (Esperar(fEscuta.Fd())) {
+            const int lConexao = ::accept(fEscuta.Fd(), nullptr, nullptr);
             if (lConexao < 0)
                 continue;
             ++fConexoes;
@@ -120,8 +106,7 @@ private:
     QByteArray fFimLinha;
     QString fUsuario;
     QString fSenha;
-    int fEscuta = -1;
-    int fPorta = 0;
+    EscutaLoopback fEscuta;
     std::atomic<bool> fParar{false};
     std::atomic<int> fConexoes{0};
     mutable std::mutex fTrava;
