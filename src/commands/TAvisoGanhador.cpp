@@ -3,10 +3,7 @@
 #include "commands/TAvisosPendentes.h"
 #include "commands/TEnvioAvisos.h"
 
-#include "db/TDevolveQuery.h"
-#include "db/TDevolveTransacao.h"
 #include "db/TDm.h"
-#include "db/TTransacao.h"
 #include "records/TConfigSorteio.h"
 #include "records/TCupomSorteio.h"
 #include "records/TSorteio.h"
@@ -73,17 +70,6 @@ TAvisoSorteio TAvisoGanhador::Registrar(TSorteio& pSorteio) {
         qWarning("aviso do sorteio %d não registrado: %s", aviso.sorteio, e.what());
     }
     return aviso;
-}
-
-void TAvisoGanhador::Enviar(TSorteio& pSorteio) {
-    TTransacaoPropria t(Dm().GetTransaction());
-    TQueryEmprestada q(Dm().GetQuery(t.get()));
-    TSorteio noAviso(pSorteio.Codigo(), q.get());
-    noAviso.Carregar();
-    const TAvisoSorteio aviso = Registrar(noAviso);
-    q.reset();
-    t->Commit();
-    Enviar(aviso);
 }
 
 void TAvisoGanhador::Enviar(const TAvisoSorteio& pAviso) {

@@ -23,7 +23,4 @@ public:
     // calling thread and retries it later when it fails; without one, sends it here.
     // Nothing is raised: the draw is committed whatever happens to its notice.
     static void Enviar(const TAvisoSorteio& pAviso);
-    // For a caller that committed the draw already: keeps the notice on a transaction of
-    // its own, then Enviar.
-    static void Enviar(TSorteio& pSorteio);
 };
